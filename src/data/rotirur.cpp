@@ -1,6 +1,8 @@
 #include "data/rotirur.h"
 
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "data/catalogue.h"
 #include "data/data_state.h"
@@ -79,17 +81,45 @@ Status openHere(const std::string& name, bool exclusive, int seconds) {
   return Status::OK();
 }
 
-// Builds index `ntx` (DOS path) of the current table on `key`.
-bool buildIndex(const std::string& ntx, const std::string& key) {
+// An index file of a table: its DOS path and key.
+struct IndexFile {
+  std::string ntx;
+  std::string key;
+};
+
+// Builds the marked indexes of the table in the current area. Other
+// workstations may be reading the old files: the table is held exclusive
+// while they are replaced, then opened again as the caller asked. A table
+// without its first index is packed first (keys would point at deleted
+// records).
+bool buildIndexes(bool exclusive, const std::vector<IndexFile>& files,
+                  const std::vector<bool>& wanted, bool packFirst,
+                  const std::function<bool(bool)>& reopen) {
   DataState& st = dataState();
+  DataUi& ui = st.out();
+  closeArea(currentArea());
+  if (!reopen(true)) return false;
   db::Table* t = currentTable();
-  Status s = t ? t->createIndex(st.host(createdName(ntx)), key)
-               : Status::InvalidArgument("no table open");
-  if (!s.ok()) {
-    st.out().alert(s.toString());
-    return false;
+  if (packFirst) {
+    Status s = db::pack(*t);
+    if (!s.ok()) {
+      ui.alert(s.toString());
+      return false;
+    }
   }
-  return true;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (!wanted[i]) continue;
+    const std::string& ntx = files[i].ntx;
+    if (st.MOS_MENS)
+      ui.progress(std::string("Criando o indice ") + ntx.substr(0, ntx.size() - 4) + ".ntx");
+    Status s = t->createIndex(st.host(createdName(ntx)), files[i].key);
+    if (!s.ok()) {
+      ui.alert(s.toString());
+      return false;
+    }
+  }
+  closeArea(currentArea());
+  return reopen(exclusive);
 }
 
 // Appends the first row of an empty directory list: the program directory.
@@ -146,7 +176,7 @@ bool ABREARQ(const std::string& area, bool exclusive, const std::string& file,
     }
   }
 
-  auto reopen = [&](bool excl) {
+  std::function<bool(bool)> reopen = [&](bool excl) {
     if (openHere(name, excl, 10).ok()) return true;
     ui.alert(unavailable(name));
     return false;
@@ -157,52 +187,45 @@ bool ABREARQ(const std::string& area, bool exclusive, const std::string& file,
     return true;
   }
 
-  const std::string ntx1 = name + ".NTX";
-  const bool missing1 = !fileThere(ntx1);
-  if (missing1 || st.REFAZ_IND) {
-    closeArea(area);
-    if (!reopen(true)) return false;
-    if (missing1) {
-      // Index keys would point at deleted records: pack before the first build.
-      Status s = db::pack(*currentTable());
+  std::vector<IndexFile> files = {{name + ".NTX", key1}};
+  std::string name2 = upperTrim(name2In);
+  if (!key2.empty() && name2.empty()) name2 = name + "B";
+  if (!name2.empty()) {
+    files.push_back({name2 + ".NTX", key2});
+    std::string n3 = upperTrim(name3);
+    if (!n3.empty()) files.push_back({n3 + ".NTX", key3});
+  }
+
+  std::vector<bool> wanted(files.size());
+  bool any = false;
+  for (size_t i = 0; i < files.size(); ++i) {
+    wanted[i] = st.REFAZ_IND || !fileThere(files[i].ntx);
+    any = any || wanted[i];
+  }
+  const bool packFirst = !fileThere(files[0].ntx);
+  if (any && !buildIndexes(exclusive, files, wanted, packFirst, reopen)) return false;
+
+  // An index is derived data: a damaged one is built again, once.
+  for (int round = 0;; ++round) {
+    db::Table* t = currentTable();
+    t->clearIndexes();
+    std::vector<bool> damaged(files.size());
+    bool anyDamaged = false;
+    for (size_t i = 0; i < files.size(); ++i) {
+      Status s = t->attachIndex(st.host(files[i].ntx));
+      if (s.isCorruption() && round == 0) {
+        damaged[i] = anyDamaged = true;
+        continue;
+      }
       if (!s.ok()) {
         ui.alert(s.toString());
         return false;
       }
     }
-    if (st.MOS_MENS) ui.progress(std::string("Criando o indice ") + name + ".ntx");
-    closeArea(area);
-    if (!reopen(exclusive)) return false;
-    if (!buildIndex(ntx1, key1)) return false;
+    if (!anyDamaged) break;
+    if (!buildIndexes(exclusive, files, damaged, false, reopen)) return false;
   }
-
-  std::string name2 = upperTrim(name2In);
-  if (!key2.empty() && name2.empty()) name2 = name + "B";
-  std::vector<std::pair<std::string, std::string>> order = {{ntx1, key1}};
-  if (!name2.empty()) {
-    order.push_back({name2 + ".NTX", key2});
-    std::string n3 = upperTrim(name3);
-    if (!n3.empty()) order.push_back({n3 + ".NTX", key3});
-    for (size_t i = 1; i < order.size(); ++i) {
-      const auto& [ntx, key] = order[i];
-      if (fileThere(ntx) && !st.REFAZ_IND) continue;
-      if (st.MOS_MENS)
-        ui.progress(std::string("Criando o indice ") + ntx.substr(0, ntx.size() - 4) + ".ntx");
-      if (!buildIndex(ntx, key)) return false;
-    }
-  }
-
   db::Table* t = currentTable();
-  t->clearIndexes();
-  for (const auto& [ntx, key] : order) {
-    Status s = t->attachIndex(st.host(ntx));
-    // An index is derived data: a damaged one is built again.
-    if (s.isCorruption()) s = t->createIndex(st.host(createdName(ntx)), key);
-    if (!s.ok()) {
-      ui.alert(s.toString());
-      return false;
-    }
-  }
   (void)t->setOrder(1);
   (void)t->goTop();
   ui.freshProgress();

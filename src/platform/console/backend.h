@@ -75,6 +75,9 @@ class HeadlessBackend : public Backend {
   size_t pending() const { return events_.size() - next_; }
 
   int presents = 0;
+  // When set, the text of the screen at each present, in order.
+  bool keepFrames = false;
+  std::vector<std::string> frames;
   int cursorRow = 0, cursorCol = 0;
   bool cursorVisible = true;
   int escapesAfterEnd = 0;  // how many times the script ran dry

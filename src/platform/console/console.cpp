@@ -3,11 +3,30 @@
 #include <algorithm>
 
 #include "platform/sys/clock.h"
+#include "platform/sys/pending_output.h"
 
 namespace zel {
 
 Console::Console(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {
   if (!backend_) backend_ = std::make_unique<HeadlessBackend>();
+  screen_.setChangeObserver([this] { showPending(false); });
+}
+
+bool Console::cursorMoved() const {
+  return row_ != shownRow_ || col_ != shownCol_ || cursorVisible_ != shownCursorVisible_;
+}
+
+void Console::showPending(bool waiting) {
+  if (!screen_.anyDirty() && !cursorMoved()) return;
+  if (waiting) {
+    flush();
+    return;
+  }
+  const long long now = clock().monotonicMs();
+  if (pendingSinceMs_ < 0)
+    pendingSinceMs_ = now;
+  else if (now - pendingSinceMs_ >= kShowEveryMs)
+    flush();
 }
 
 void Console::setColour(std::string_view colourList) {
@@ -36,6 +55,10 @@ void Console::gotoRC(int row, int col) {
 void Console::flush() {
   backend_->present(screen_, row_, col_, cursorVisible_);
   screen_.markClean();
+  pendingSinceMs_ = -1;
+  shownRow_ = row_;
+  shownCol_ = col_;
+  shownCursorVisible_ = cursorVisible_;
 }
 
 int Console::inkey(int timeoutMs) {
@@ -120,17 +143,25 @@ std::unique_ptr<Console>& slot() {
   static std::unique_ptr<Console> c;
   return c;
 }
+
+void showInstalled(bool waiting) {
+  if (slot()) slot()->showPending(waiting);
+}
 }  // namespace
 
 Console& console() {
   auto& c = slot();
-  if (!c) c = std::make_unique<Console>(std::make_unique<HeadlessBackend>());
+  if (!c) {
+    c = std::make_unique<Console>(std::make_unique<HeadlessBackend>());
+    setShowPendingOutput(&showInstalled);
+  }
   return *c;
 }
 
 std::unique_ptr<Console> setConsole(std::unique_ptr<Console> c) {
   auto old = std::move(slot());
   slot() = std::move(c);
+  setShowPendingOutput(&showInstalled);
   return old;
 }
 

@@ -2,7 +2,9 @@
 //
 // Every screen of the program draws through the console returned by
 // console(). Output is buffered in the Screen and sent to the backend when
-// input is awaited or flush() is called.
+// input is awaited, when the program pauses on its clock, when flush() is
+// called, and during long work once it has waited kShowEveryMs to be shown
+// (so a loop of thousands of writes does not send thousands of updates).
 #pragma once
 
 #include <deque>
@@ -33,6 +35,13 @@ class Console {
  public:
   // A null backend gives a headless one with an empty script.
   explicit Console(std::unique_ptr<Backend> backend);
+  // The screen reports its changes to this object.
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // Longest time drawn output waits to be shown during work that writes
+  // without reading keys.
+  static constexpr long long kShowEveryMs = 30;
 
   Screen& screen() { return screen_; }
   Backend& backend() { return *backend_; }
@@ -59,6 +68,9 @@ class Console {
   // Sends changed cells and the cursor to the backend and marks the screen
   // clean. Every key read flushes first.
   void flush();
+  // Shows what is pending: all of it when `waiting` (a pause follows), only
+  // output pending for kShowEveryMs or more otherwise.
+  void showPending(bool waiting);
 
   // Raw key read (INKEY): timeoutMs < 0 waits for ever, 0 does not wait;
   // returns key::kNone when nothing came in time (lastKey() is then left as
@@ -111,12 +123,17 @@ class Console {
   std::map<int, KeyHandler> bindings_;
   ReadContext context_;
   bool silent_ = false;
+  bool cursorMoved() const;
+  long long pendingSinceMs_ = -1;  // when the screen left the state last shown
+  int shownRow_ = -1, shownCol_ = -1;
+  bool shownCursorVisible_ = true;
   int handlerDepth_ = 0;
   std::vector<int> running_;  // bound keys whose callbacks are running
 };
 
 // The program's console. Starts as a headless console with an empty script;
-// main() installs the ncurses one.
+// main() installs the ncurses one. Waits and long loops of the layers below
+// show its pending output (platform/sys/pending_output.h).
 Console& console();
 // Installs a console; returns the previous one (tests restore it).
 std::unique_ptr<Console> setConsole(std::unique_ptr<Console> c);

@@ -12,6 +12,10 @@ bool inside(int row, int col) {
 
 Screen::Screen() { markAllDirty(); }
 
+Screen::Change::~Change() {
+  if (--s_.depth_ == 0 && s_.touches_ != before_ && s_.observer_) s_.observer_();
+}
+
 const Cell& Screen::at(int row, int col) const {
   static const Cell kOutside{};
   if (!inside(row, col)) return kOutside;
@@ -20,6 +24,7 @@ const Cell& Screen::at(int row, int col) const {
 
 void Screen::set(int row, int col, Cell c) {
   if (!inside(row, col)) return;
+  Change change(*this);
   Cell& cell = cells_[static_cast<size_t>(row)][static_cast<size_t>(col)];
   if (cell == c) return;
   cell = c;
@@ -27,12 +32,15 @@ void Screen::set(int row, int col, Cell c) {
 }
 
 void Screen::touch(int row, int col) {
+  ++touches_;
+  anyDirty_ = true;
   Dirty& d = dirty_[static_cast<size_t>(row)];
   d.begin = std::min(d.begin, col);
   d.end = std::max(d.end, col);
 }
 
 int Screen::write(int row, int col, std::string_view text, Attr attr) {
+  Change change(*this);
   for (char ch : text) {
     set(row, col, Cell{static_cast<unsigned char>(ch), attr});
     ++col;
@@ -41,6 +49,7 @@ int Screen::write(int row, int col, std::string_view text, Attr attr) {
 }
 
 int Screen::writeKeepAttr(int row, int col, std::string_view text) {
+  Change change(*this);
   for (char ch : text) {
     if (inside(row, col)) set(row, col, Cell{static_cast<unsigned char>(ch), at(row, col).attr});
     ++col;
@@ -49,11 +58,13 @@ int Screen::writeKeepAttr(int row, int col, std::string_view text) {
 }
 
 void Screen::paint(int row, int col, int len, Attr attr) {
+  Change change(*this);
   for (int i = 0; i < len; ++i, ++col)
     if (inside(row, col)) set(row, col, Cell{at(row, col).ch, attr});
 }
 
 void Screen::fill(int top, int left, int bottom, int right, unsigned char ch, Attr attr) {
+  Change change(*this);
   top = std::max(top, 0);
   left = std::max(left, 0);
   bottom = std::min(bottom, kRows - 1);
@@ -63,6 +74,7 @@ void Screen::fill(int top, int left, int bottom, int right, unsigned char ch, At
 }
 
 void Screen::scroll(int top, int left, int bottom, int right, int n, Attr attr) {
+  Change change(*this);
   top = std::max(top, 0);
   left = std::max(left, 0);
   bottom = std::min(bottom, kRows - 1);
@@ -94,6 +106,7 @@ void Screen::box(int top, int left, int bottom, int right, BoxStyle style, Attr 
 }
 
 void Screen::box(int top, int left, int bottom, int right, std::string_view frame, Attr attr) {
+  Change change(*this);
   if (frame.size() < 8 || top > bottom || left > right) return;
   auto b = [&](int i) { return static_cast<unsigned char>(frame[static_cast<size_t>(i)]); };
   if (frame.size() >= 9 && bottom - top >= 2 && right - left >= 2)
@@ -129,6 +142,7 @@ SavedRegion Screen::save(int top, int left, int bottom, int right) const {
 }
 
 void Screen::restore(const SavedRegion& r) {
+  Change change(*this);
   if (r.top > r.bottom || r.left > r.right) return;
   size_t i = 0;
   for (int row = r.top; row <= r.bottom; ++row)
@@ -154,8 +168,16 @@ std::string Screen::text() const {
   return s;
 }
 
-void Screen::markClean() { dirty_.fill(Dirty{}); }
+void Screen::markClean() {
+  dirty_.fill(Dirty{});
+  anyDirty_ = false;
+}
 
-void Screen::markAllDirty() { dirty_.fill(Dirty{0, kCols - 1}); }
+void Screen::markAllDirty() {
+  Change change(*this);
+  dirty_.fill(Dirty{0, kCols - 1});
+  ++touches_;
+  anyDirty_ = true;
+}
 
 }  // namespace zel

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,18 @@ class Screen {
   static constexpr int kCols = 80;
 
   Screen();
+  // A copy has the cells, not the observer.
+  Screen(const Screen& o) : cells_(o.cells_), dirty_(o.dirty_), anyDirty_(o.anyDirty_) {}
+  Screen& operator=(const Screen& o) {
+    cells_ = o.cells_;
+    dirty_ = o.dirty_;
+    anyDirty_ = o.anyDirty_;
+    return *this;
+  }
+
+  // Called once after each write that changed a cell (a whole fill or box
+  // counts as one write), so the owner can show long work as it goes.
+  void setChangeObserver(std::function<void()> fn) { observer_ = std::move(fn); }
 
   // Cells outside the grid read as a blank in attribute 7; writes there are
   // dropped. A write that changes nothing leaves the dirty range alone.
@@ -79,11 +93,30 @@ class Screen {
   const Dirty& dirty(int row) const { return dirty_[static_cast<size_t>(row)]; }
   void markClean();
   void markAllDirty();
+  // Whether any cell changed since the last markClean().
+  bool anyDirty() const { return anyDirty_; }
 
  private:
+  // Held by every public write: the outermost one tells the observer.
+  class Change {
+   public:
+    explicit Change(Screen& s) : s_(s), before_(s.touches_) { ++s_.depth_; }
+    ~Change();
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+
+   private:
+    Screen& s_;
+    uint64_t before_;
+  };
+
   void touch(int row, int col);
   std::array<std::array<Cell, kCols>, kRows> cells_;
   std::array<Dirty, kRows> dirty_;
+  bool anyDirty_ = true;
+  std::function<void()> observer_;
+  uint64_t touches_ = 0;
+  int depth_ = 0;
 };
 
 }  // namespace zel

@@ -5,6 +5,8 @@
 #include <map>
 #include <unordered_set>
 
+#include "platform/sys/pending_output.h"
+
 namespace zel::db {
 
 namespace {
@@ -818,6 +820,7 @@ Status NtxIndex::build(const char* items, size_t count) {
     size_t pos = 0, cpos = 0;
     buf.clear();
     for (size_t j = 0; j < pages; ++j) {
+      showOutputWhileBusy();
       const size_t cnt = inPages / pages + (j < inPages % pages ? 1 : 0);
       const size_t at0 = buf.size();
       buf.resize(at0 + kNtxPageSize, '\0');

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/db/lock_ranges.h"
+#include "platform/sys/pending_output.h"
 #include "platform/sys/text.h"
 
 namespace zel::db {
@@ -313,6 +314,7 @@ void Table::setEof() {
 
 Status Table::readRecord(uint32_t recno) {
   ZEL_RETURN_IF_ERROR(checkOpen());
+  showOutputWhileBusy();  // walks of whole tables come through here
   landed_.reset();
   if (recno < 1 || recno > count_) {
     setEof();
@@ -596,6 +598,7 @@ Status Table::rewrite(const std::function<bool(std::string_view)>& keep) {
     uint64_t at = layout_.headerLength;
     std::string chunk, buf(layout_.recordLength, '\0');
     for (uint32_t r = 1; r <= count_; ++r) {
+      showOutputWhileBusy();
       ZEL_RETURN_IF_ERROR(readExact(*file_, layout_.recordOffset(r), buf.size(), buf.data(),
                                     path_ + " record " + std::to_string(r)));
       if (!keep(buf)) continue;
@@ -903,6 +906,7 @@ Status Table::buildIndex(Attached& a) {
     ZEL_RETURN_IF_ERROR(readExact(*file_, layout_.recordOffset(r), block.size(), block.data(),
                                   path_ + " records " + std::to_string(r) + "-" + std::to_string(r + n - 1)));
     for (uint32_t k = 0; k < n; ++k, ++r) {
+      showOutputWhileBusy();
       std::string key = a.expr.evaluate(BytesView(layout_, std::string_view(block).substr(size_t{k} * len, len)));
       if (key.size() != ks) return Status::Corruption(a.path + ": key of the wrong size for record " + std::to_string(r));
       char* item = keys.data() + size_t{r - 1} * stride;
@@ -934,21 +938,43 @@ Status Table::buildIndex(Attached& a) {
   return a.ntx->build(sorted.data(), count_);
 }
 
-Status Table::createIndex(const std::string& path, std::string_view keyText, bool unique) {
-  ZEL_RETURN_IF_ERROR(checkWritable());
-  if (!exclusive()) ZEL_RETURN_IF_ERROR(refreshCount());
-  auto expr = KeyExpr::parse(keyText, layout_.fields);
-  if (!expr.ok()) return expr.status();
+// The index is written under a temporary name and renamed into place once
+// whole, so no reader ever opens a half-built file. Only in exclusive use:
+// another process appending meanwhile would leave the new index without its
+// records, and one reading the old file would lose it under its feet.
+Status Table::buildIndexFile(const std::string& path, const KeyExpr& expr, bool unique,
+                             std::unique_ptr<Attached>* out) {
+  if (!exclusive()) return Status::InvalidArgument(path + ": an index is built only in exclusive use");
+  const std::string tmp = path + ".tmp";
   OpenOptions o;
   o.create = true;
-  auto f = env_.open(path, o);
+  o.truncate = true;
+  auto f = env_.open(tmp, o);
   if (!f.ok()) return f.status();
   std::shared_ptr<File> file = std::move(f).value();
-  auto ix = NtxIndex::create(std::make_unique<SharedFile>(file), path, *expr, unique);
-  if (!ix.ok()) return ix.status();
-  if (exclusive()) ZEL_RETURN_IF_ERROR((*ix)->setDeferred(true));
-  auto a = std::make_unique<Attached>(Attached{path, std::move(ix).value(), *expr, file});
-  ZEL_RETURN_IF_ERROR(buildIndex(*a));
+  auto build = [&]() -> Status {
+    auto ix = NtxIndex::create(std::make_unique<SharedFile>(file), path, expr, unique);
+    if (!ix.ok()) return ix.status();
+    auto a = std::make_unique<Attached>(Attached{path, std::move(ix).value(), expr, file});
+    ZEL_RETURN_IF_ERROR(buildIndex(*a));
+    ZEL_RETURN_IF_ERROR(a->ntx->commit());
+    ZEL_RETURN_IF_ERROR(file->sync());
+    ZEL_RETURN_IF_ERROR(env_.rename(tmp, path));
+    ZEL_RETURN_IF_ERROR(a->ntx->setDeferred(true));
+    *out = std::move(a);
+    return Status::OK();
+  };
+  Status s = build();
+  if (!s.ok()) (void)env_.remove(tmp);
+  return s;
+}
+
+Status Table::createIndex(const std::string& path, std::string_view keyText, bool unique) {
+  ZEL_RETURN_IF_ERROR(checkWritable());
+  auto expr = KeyExpr::parse(keyText, layout_.fields);
+  if (!expr.ok()) return expr.status();
+  std::unique_ptr<Attached> a;
+  ZEL_RETURN_IF_ERROR(buildIndexFile(path, *expr, unique, &a));
   indexes_.push_back(std::move(a));
   if (order_ == 0 && indexes_.size() == 1) order_ = 1;
   return goTop();
@@ -1001,7 +1027,12 @@ void Table::clearIndexes() {
 
 Status Table::reindex() {
   ZEL_RETURN_IF_ERROR(checkWritable());
-  for (auto& a : indexes_) ZEL_RETURN_IF_ERROR(buildIndex(*a));
+  landed_.reset();
+  for (auto& a : indexes_) {
+    std::unique_ptr<Attached> fresh;
+    ZEL_RETURN_IF_ERROR(buildIndexFile(a->path, a->expr, a->ntx->unique(), &fresh));
+    a = std::move(fresh);
+  }
   return Status::OK();
 }
 

@@ -170,7 +170,9 @@ class Table final : public RecordView {
   const std::set<uint32_t>& lockedRecords() const { return locked_; }
 
   // Indexes. createIndex builds an index file on a key expression from all
-  // records (deleted ones too) and attaches it; attachIndex opens an
+  // records (deleted ones too) and attaches it; it needs exclusive use, and
+  // the file appears only once whole (written aside, then renamed over any
+  // old one). attachIndex opens an
   // existing file and parses its key against the table's fields. Attached
   // indexes are numbered from 1 in attach order; the first attached becomes
   // the controlling one. setOrder(0) is record order.
@@ -183,7 +185,7 @@ class Table final : public RecordView {
   std::string indexKey(int n) const;
   std::string indexPath(int n) const;
   void clearIndexes();
-  // Rebuilds every attached index from the records.
+  // Rebuilds every attached index from the records, as createIndex does.
   Status reindex();
 
   // Writes everything to disk (what exclusive use kept in memory, then an
@@ -237,6 +239,9 @@ class Table final : public RecordView {
   Attached* controlling() const;
   Status writeRecordBytes(uint32_t recno, std::string newRecord);
   Status buildIndex(Attached& a);
+  // A new index file at `path`, built from the records and renamed into place.
+  Status buildIndexFile(const std::string& path, const KeyExpr& expr, bool unique,
+                        std::unique_ptr<Attached>* out);
 
   Env& env_;
   std::string path_;

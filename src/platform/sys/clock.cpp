@@ -3,6 +3,8 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/sys/pending_output.h"
+
 namespace zel {
 
 namespace {
@@ -19,7 +21,9 @@ class SystemClock : public Clock {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
   }
-  void sleepMs(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+ protected:
+  void pause(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 };
 
 std::unique_ptr<Clock>& current() {
@@ -28,6 +32,11 @@ std::unique_ptr<Clock>& current() {
 }
 
 }  // namespace
+
+void Clock::sleepMs(int ms) {
+  showOutputBeforeWait();
+  pause(ms);
+}
 
 std::unique_ptr<Clock> makeSystemClock() { return std::make_unique<SystemClock>(); }
 

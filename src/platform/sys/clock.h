@@ -19,8 +19,12 @@ class Clock {
   virtual CivilTime now() const = 0;
   // Milliseconds on a clock that never goes back; for waits and time limits.
   virtual long long monotonicMs() const = 0;
-  // Pauses the caller (a manual clock just advances).
-  virtual void sleepMs(int ms) = 0;
+  // Pauses the caller (a manual clock just advances). What the program drew
+  // is shown first: every pause of the program comes through here.
+  void sleepMs(int ms);
+
+ protected:
+  virtual void pause(int ms) = 0;
 };
 
 // The system clock.
@@ -32,9 +36,11 @@ class ManualClock : public Clock {
   explicit ManualClock(CivilTime t = {}) : t_(t) {}
   CivilTime now() const override;
   long long monotonicMs() const override { return ms_; }
-  void sleepMs(int ms) override { advanceMs(ms); }
   void set(CivilTime t) { t_ = t; ms_ = 0; }
   void advanceMs(long long ms);
+
+ protected:
+  void pause(int ms) override { advanceMs(ms); }
 
  private:
   CivilTime t_;
