@@ -292,6 +292,32 @@ bool ADD_REC(std::optional<double> seconds) {
       "Aguardando registro ficar disponível"_cp);
 }
 
+namespace {
+
+// The table file in `names` that index file `ntx` belongs to: the same name,
+// or the name without the "B" or "C" of a second or third index.
+std::string tableOfIndex(const std::vector<std::string>& names, const std::string& ntx) {
+  std::string base = cp850Upper(std::string_view(ntx).substr(0, ntx.size() - 4));
+  std::vector<std::string> wanted = {base + ".DBF"};
+  if (base.size() > 1 && (base.back() == 'B' || base.back() == 'C'))
+    wanted.push_back(base.substr(0, base.size() - 1) + ".DBF");
+  for (const std::string& w : wanted)
+    for (const std::string& n : names)
+      if (cp850Upper(n) == w) return n;
+  return {};
+}
+
+bool emptyFile(db::Env& env, const std::string& path) {
+  db::OpenOptions ro;
+  ro.readOnly = true;
+  auto f = env.open(path, ro);
+  if (!f.ok()) return false;
+  auto size = (*f)->size();
+  return size.ok() && *size == 0;
+}
+
+}  // namespace
+
 void NTX() {
   DataState& st = dataState();
   std::vector<std::string> dirs = {st.host(withoutSeparator(st.ROTA))};
@@ -304,14 +330,15 @@ void NTX() {
     if (!names.ok()) continue;
     for (const auto& n : *names) {
       if (n.size() < 4 || cp850Upper(std::string_view(n).substr(n.size() - 4)) != ".NTX") continue;
-      std::string path = dir + "/" + n;
-      db::OpenOptions ro;
-      ro.readOnly = true;
-      auto f = env.open(path, ro);
-      if (!f.ok()) continue;
-      auto size = (*f)->size();
-      f->reset();
-      if (size.ok() && *size == 0) (void)env.remove(path);
+      const std::string path = dir + "/" + n;
+      if (!emptyFile(env, path)) continue;
+      // Another workstation may be building this very index: it goes only
+      // while its table is ours alone. One left here is rebuilt when opened.
+      const std::string table = tableOfIndex(*names, n);
+      if (table.empty()) continue;
+      auto held = db::Table::open(env, dir + "/" + table, db::OpenMode::kExclusive);
+      if (!held.ok()) continue;
+      if (emptyFile(env, path)) (void)env.remove(path);
     }
   }
 }

@@ -43,7 +43,9 @@ bool FIL_LOCK(std::optional<double> seconds = std::nullopt);
 bool ADD_REC(std::optional<double> seconds = std::nullopt);
 
 // Deletes the index files of length 0 in the data and program directories,
-// so that the next open builds them again.
+// so that the next open builds them again; each only while its table can be
+// held exclusive (an index of a table another workstation has open is left,
+// and rebuilt by the open that finds it damaged).
 void NTX();
 
 // Closes the areas of an open declaration's work copies (11..18), and those

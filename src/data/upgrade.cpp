@@ -47,19 +47,20 @@ Status copyRecords(db::Table& from, db::Table& to) {
 
 // Rebuilds `tablePath` (host) in the layout of `def` through `workPath`
 // (host), then puts the result in place with a rename, so that a failure at
-// any point leaves the old table whole.
+// any point leaves the old table whole. The old table stays open exclusive
+// until the new one has its name: no other workstation may have it open
+// when it is replaced.
 Status rebuild(const TableDef& def, const std::string& tablePath, const std::string& workPath) {
   DataState& st = dataState();
   db::Env& env = st.files();
   ZEL_RETURN_IF_ERROR(db::Table::create(env, workPath, def.fields));
+  auto from = db::Table::open(env, tablePath, db::OpenMode::kExclusive);
+  if (!from.ok()) return from.status();
   {
-    auto from = db::Table::open(env, tablePath, db::OpenMode::kExclusive);
-    if (!from.ok()) return from.status();
     auto to = db::Table::open(env, workPath, db::OpenMode::kExclusive);
     if (!to.ok()) return to.status();
     Status s = copyRecords(**from, **to);
     (void)(*to)->close();
-    (void)(*from)->close();
     ZEL_RETURN_IF_ERROR(s);
   }
   Status moved = env.rename(workPath, tablePath);

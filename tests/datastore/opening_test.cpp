@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -230,14 +231,28 @@ TEST_F(Opening, ClosingDeclarationAreas) {
   EXPECT_NE(areaTable("26"), nullptr);
 }
 
-TEST_F(Opening, EmptyIndexFilesAreSwept) {
-  std::ofstream(dados("ZEL109.NTX")).close();
-  std::ofstream(dados("zel209.ntx")) << "not empty";
+TEST_F(Opening, EmptyIndexFilesAreSweptOnlyWhileTheirTableIsFree) {
+  for (int n : {1, 2, 9}) makeTable(dados("ZEL" + std::to_string(n) + "09.DBF"), findTable(n)->fields, {});
+  makeTable(prog("CONFIG.DBF"), findTable(42)->fields, {});
+  for (const char* f : {"ZEL109.NTX", "ZEL909B.NTX", "ZEL209.NTX", "SOLTO.NTX"})
+    std::ofstream(dados(f)).close();
+  std::ofstream(dados("zel309.ntx")) << "not empty";
   std::ofstream(dados("VAZIO.TXT")).close();
   std::ofstream(prog("CONFIG.NTX")).close();
+  // Another workstation has ZEL209 open: its empty index may be one being
+  // built right now, so it stays (same file).
+  auto other = openHost(dados("ZEL209.DBF"));
+  ASSERT_NE(other, nullptr);
+  struct stat before {};
+  ASSERT_EQ(::stat(dados("ZEL209.NTX").c_str(), &before), 0);
   NTX();
   EXPECT_FALSE(there(dados("ZEL109.NTX")));
-  EXPECT_TRUE(there(dados("zel209.ntx")));
+  EXPECT_FALSE(there(dados("ZEL909B.NTX"))) << "a second index belongs to its table";
+  struct stat after {};
+  ASSERT_EQ(::stat(dados("ZEL209.NTX").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_TRUE(there(dados("SOLTO.NTX"))) << "no table to hold: left for the open to rebuild";
+  EXPECT_TRUE(there(dados("zel309.ntx")));
   EXPECT_TRUE(there(dados("VAZIO.TXT")));
   EXPECT_FALSE(there(prog("CONFIG.NTX")));
 }
