@@ -5,7 +5,9 @@
 #include "platform/console/console.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/cp850.h"
+#include "platform/sys/pending_output.h"
 #include "support/headless_console.h"
+#include "support/ticking_clock.h"
 
 namespace zel {
 namespace {
@@ -182,6 +184,63 @@ TEST(GlobalConsole, SetConsoleSwapsAndReturnsPrevious) {
   auto back = setConsole(std::move(previous));
   EXPECT_EQ(back.get(), raw);
   EXPECT_NE(&console(), raw);
+}
+
+// Work that reads no key: what it draws reaches the terminal when the
+// program pauses, and during long loops at most every kShowEveryMs.
+class PendingOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto b = std::make_unique<HeadlessBackend>();
+    backend = b.get();
+    backend->keepFrames = true;
+    oldConsole = setConsole(std::make_unique<Console>(std::move(b)));
+    auto c = std::make_unique<test_support::TickingClock>(1);
+    oldClock = setClock(std::move(c));
+  }
+  void TearDown() override {
+    setConsole(std::move(oldConsole));
+    setClock(std::move(oldClock));
+  }
+  HeadlessBackend* backend = nullptr;
+  std::unique_ptr<Console> oldConsole;
+  std::unique_ptr<Clock> oldClock;
+};
+
+TEST_F(PendingOutput, APauseShowsEverythingDrawnAndNothingTwice) {
+  console().say(10, 30, "Encerrando...");
+  console().gotoRC(10, 44);
+  EXPECT_EQ(backend->presents, 0) << "a short burst of writes waits";
+  clock().sleepMs(500);
+  ASSERT_EQ(backend->presents, 1);
+  EXPECT_NE(backend->frames.back().find("Encerrando..."), std::string::npos);
+  EXPECT_EQ(backend->cursorCol, 44);
+  clock().sleepMs(500);
+  EXPECT_EQ(backend->presents, 1) << "nothing new, nothing sent";
+  console().gotoRC(3, 3);
+  clock().sleepMs(1);
+  EXPECT_EQ(backend->presents, 2) << "a moved cursor is news too";
+}
+
+TEST_F(PendingOutput, ALoopOfWritesIsShownAtMostEveryFewTensOfMilliseconds) {
+  // Each write reads the clock once, one millisecond a reading.
+  const int kWrites = 3000;
+  for (int i = 0; i < kWrites; ++i) console().say(12, 0, std::to_string(i));
+  const int elapsedMs = kWrites;  // readings of the ticking clock
+  EXPECT_GE(backend->presents, elapsedMs / Console::kShowEveryMs / 2);
+  EXPECT_LE(backend->presents, elapsedMs / Console::kShowEveryMs + 1);
+  ASSERT_FALSE(backend->frames.empty());
+  const int lastShown = std::stoi(backend->frames.back().substr(12 * 81, 4));
+  EXPECT_GE(lastShown, kWrites - Console::kShowEveryMs - 1) << "the last frame is recent";
+}
+
+TEST_F(PendingOutput, BusyWorkWithoutWritesShowsWhatWasDrawnBeforeIt) {
+  console().say(20, 60, "Criando o indice");
+  for (int i = 0; i < 100000 && backend->presents == 0; ++i) showOutputWhileBusy();
+  ASSERT_EQ(backend->presents, 1);
+  EXPECT_NE(backend->frames.back().find("Criando o indice"), std::string::npos);
+  for (int i = 0; i < 100000; ++i) showOutputWhileBusy();
+  EXPECT_EQ(backend->presents, 1) << "nothing new, nothing sent";
 }
 
 }  // namespace
