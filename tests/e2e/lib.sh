@@ -13,6 +13,7 @@
 #   e2e_wait_exit; e2e_status      # exit status of the program
 #   e2e_stderr; e2e_stty           # its standard error; terminal settings after it
 #   e2e_resize 60 20               # resize the terminal
+#   e2e_session t2                 # later calls drive another terminal (default "app")
 #
 # The server has its own socket and an empty configuration, so it never
 # touches a developer's tmux; it is killed and the temporary folder removed
@@ -25,6 +26,11 @@ E2E_SOCK="zel-e2e-$$"
 # between sessions (a new session must not race a server shutting down).
 printf '%s\n' 'set -g remain-on-exit on' 'set -s exit-empty off' > "$E2E_TMP/tmux.conf"
 E2E_T=(tmux -L "$E2E_SOCK" -f "$E2E_TMP/tmux.conf")
+# The session the calls below act on; each has its own status, stderr and
+# stty files ("app" keeps the plain names).
+E2E_SESSION=app
+e2e_session() { E2E_SESSION=$1; }
+e2e_file() { if [ "$E2E_SESSION" = app ]; then echo "$E2E_TMP/$1"; else echo "$E2E_TMP/$E2E_SESSION.$1"; fi; }
 trap '"${E2E_T[@]}" kill-server 2>/dev/null || true; rm -rf "$E2E_TMP"' EXIT
 
 e2e_fail() {
@@ -32,9 +38,9 @@ e2e_fail() {
   echo "----- screen -----" >&2
   e2e_screen >&2 || true
   echo "------------------" >&2
-  if [ -s "$E2E_TMP/stderr" ]; then
+  if [ -s "$(e2e_file stderr)" ]; then
     echo "----- stderr -----" >&2
-    cat "$E2E_TMP/stderr" >&2
+    cat "$(e2e_file stderr)" >&2
   fi
   exit 1
 }
@@ -45,7 +51,8 @@ e2e_fail() {
 # folder, $E2E_TMP). The pane stays after the program ends; its exit status
 # goes to a file, its standard error to another (e2e_stderr; the program
 # draws on the terminal, not there), and `stty -a` of the terminal after it
-# to a third (e2e_stty). A second call replaces the first program's session.
+# to a third (e2e_stty). A second call in the same session replaces its
+# program.
 e2e_start() {
   local term=tmux-256color dir="$E2E_TMP" envs=() size=80x25
   while [ $# -gt 0 ]; do
@@ -61,28 +68,29 @@ e2e_start() {
   [ $# -gt 0 ] || e2e_fail "e2e_start: no program given"
   local cmd
   cmd=$(printf '%q ' env "TERM=$term" LANG=C.UTF-8 LC_ALL=C.UTF-8 ESCDELAY=25 "${envs[@]}" "$@")
-  local status="$E2E_TMP/status" after="$E2E_TMP/stty"
-  rm -f "$status" "$after" "$E2E_TMP/stderr"
-  "${E2E_T[@]}" kill-session -t app 2>/dev/null || true
-  "${E2E_T[@]}" new-session -d -s app -x "${size%x*}" -y "${size#*x}" -c "$dir" \
-    "$cmd 2> '$E2E_TMP/stderr'; echo \$? > '$status.tmp'; stty -a > '$after' 2>&1; mv '$status.tmp' '$status'"
+  local status after err
+  status=$(e2e_file status) after=$(e2e_file stty) err=$(e2e_file stderr)
+  rm -f "$status" "$after" "$err"
+  "${E2E_T[@]}" kill-session -t "$E2E_SESSION" 2>/dev/null || true
+  "${E2E_T[@]}" new-session -d -s "$E2E_SESSION" -x "${size%x*}" -y "${size#*x}" -c "$dir" \
+    "$cmd 2> '$err'; echo \$? > '$status.tmp'; stty -a > '$after' 2>&1; mv '$status.tmp' '$status'"
 }
 
-e2e_screen() { "${E2E_T[@]}" capture-pane -p -t app; }
-e2e_row() { "${E2E_T[@]}" capture-pane -p -t app -S "$1" -E "$1"; }
-e2e_row_sgr() { "${E2E_T[@]}" capture-pane -p -e -t app -S "$1" -E "$1"; }
+e2e_screen() { "${E2E_T[@]}" capture-pane -p -t "$E2E_SESSION"; }
+e2e_row() { "${E2E_T[@]}" capture-pane -p -t "$E2E_SESSION" -S "$1" -E "$1"; }
+e2e_row_sgr() { "${E2E_T[@]}" capture-pane -p -e -t "$E2E_SESSION" -S "$1" -E "$1"; }
 
 # Colour of cells as the program wrote them ("GR+/B"): ROW COL, or ROW COL
 # LEN for "char colour" lines of LEN cells.
 e2e_colour() {
   local out
-  out=$("${E2E_T[@]}" capture-pane -p -e -N -t app | /usr/bin/python3 "$E2E_LIB_DIR/cells.py" "$@")
+  out=$("${E2E_T[@]}" capture-pane -p -e -N -t "$E2E_SESSION" | /usr/bin/python3 "$E2E_LIB_DIR/cells.py" "$@")
   if [ $# -lt 3 ]; then echo "${out##* }"; else echo "$out"; fi
 }
 
-e2e_press() { "${E2E_T[@]}" send-keys -t app "$@"; }
-e2e_press_hex() { "${E2E_T[@]}" send-keys -t app -H "$@"; }
-e2e_type() { "${E2E_T[@]}" send-keys -t app -l "$1"; }
+e2e_press() { "${E2E_T[@]}" send-keys -t "$E2E_SESSION" "$@"; }
+e2e_press_hex() { "${E2E_T[@]}" send-keys -t "$E2E_SESSION" -H "$@"; }
+e2e_type() { "${E2E_T[@]}" send-keys -t "$E2E_SESSION" -l "$1"; }
 
 # Waits until the screen text matches an extended regex.
 e2e_wait_for() {
@@ -98,15 +106,15 @@ e2e_wait_for() {
 e2e_wait_exit() {
   local limit=${1:-5} i
   for ((i = 0; i < limit * 20; i++)); do
-    [ -s "$E2E_TMP/status" ] && return 0
+    [ -s "$(e2e_file status)" ] && return 0
     sleep 0.05
   done
   e2e_fail "the program did not end"
 }
 
-e2e_status() { cat "$E2E_TMP/status"; }
-e2e_stderr() { cat "$E2E_TMP/stderr" 2>/dev/null || true; }
+e2e_status() { cat "$(e2e_file status)"; }
+e2e_stderr() { cat "$(e2e_file stderr)" 2>/dev/null || true; }
 # Terminal settings right after the program ended (to check they were restored).
-e2e_stty() { cat "$E2E_TMP/stty"; }
+e2e_stty() { cat "$(e2e_file stty)"; }
 
-e2e_resize() { "${E2E_T[@]}" resize-window -t app -x "$1" -y "$2"; }
+e2e_resize() { "${E2E_T[@]}" resize-window -t "$E2E_SESSION" -x "$1" -y "$2"; }
