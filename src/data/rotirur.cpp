@@ -269,6 +269,8 @@ bool ADD_REC(std::optional<double> seconds) {
       "Aguardando registro ficar disponível"_cp);
 }
 
+void tellNotStored() { waits::tellGaveUp(); }
+
 void NTX() {
   DataState& st = dataState();
   std::vector<std::string> dirs = {st.host(withoutSeparator(st.ROTA))};

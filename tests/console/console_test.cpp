@@ -94,6 +94,47 @@ TEST_F(ConsoleTest, TimeLimit) {
   EXPECT_EQ(backend->escapesAfterEnd, 1);
 }
 
+TEST_F(ConsoleTest, HeldRowWaitsForAKeyOrItsTime) {
+  // A row held for 3000 ms at 1000; then, at `awaitAt`, a writer of `row`
+  // asks for it. The key (if any) is due at `keyAt`.
+  struct Case {
+    const char* name;
+    int row;
+    long long awaitAt;
+    long long keyAt;  // 0: no key
+    bool readFirst;   // the key is read before the writer comes
+    long long endsAt;
+  } cases[] = {
+      {"no key: until its time is up", 24, 1000, 0, false, 4000},
+      {"part of the time already passed", 24, 2500, 0, false, 4000},
+      {"a key comes first: at once then", 24, 1000, 1800, false, 1800},
+      {"a key already waiting", 24, 1500, 1200, false, 1500},
+      {"time already up", 24, 4500, 0, false, 4500},
+      {"another row is not held", 23, 1000, 0, false, 1000},
+      {"a key read meanwhile ends the hold", 24, 2000, 1500, true, 2000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    manual->set({});
+    auto b = std::make_unique<HeadlessBackend>();
+    backend = b.get();
+    con = std::make_unique<Console>(std::move(b));
+    if (c.keyAt) backend->pushAt(c.keyAt, 'k');
+
+    manual->advanceMs(1000);
+    con->say(24, 1, "msg");
+    con->holdRow(24, 3000);
+    EXPECT_EQ(backend->presents, 1) << "shown at once";
+    if (c.readFirst) EXPECT_EQ(con->inkey(), 'k');
+    manual->advanceMs(c.awaitAt - manual->monotonicMs());
+    con->awaitHeldRow(c.row);
+    EXPECT_EQ(manual->monotonicMs(), c.endsAt);
+    if (c.keyAt && !c.readFirst) EXPECT_EQ(con->inkey(0), 'k') << "the key stays for its reader";
+    con->awaitHeldRow(c.row);
+    EXPECT_EQ(manual->monotonicMs(), c.endsAt) << "the hold is over";
+  }
+}
+
 TEST_F(ConsoleTest, BoundKeyRunsWithReadContextAndWaitGoesOn) {
   std::vector<std::string> calls;
   con->bindKey(key::kF1, [&](const ReadContext& c) {

@@ -7,8 +7,9 @@
 
 namespace zel {
 
-void HeadlessBackend::present(const Screen&, int row, int col, bool visible) {
+void HeadlessBackend::present(const Screen& s, int row, int col, bool visible) {
   ++presents;
+  if (onPresent) onPresent(s);
   cursorRow = row;
   cursorCol = col;
   cursorVisible = visible;
