@@ -23,6 +23,9 @@ class DataUi {
   // Message line: the text, centred or from column 1.
   virtual void message(std::string_view text, bool centred) = 0;
   virtual void clearMessage() = 0;
+  // Message line, from column 1, for a text the user must get to see (a
+  // write given up): it stays until a key or a few seconds have passed.
+  virtual void lastingMessage(std::string_view text) = 0;
   // Alert box with the single button "Ok"; returns when answered.
   virtual void alert(std::string_view text) = 0;
   // Boxed notice that waits for any key.
@@ -42,6 +45,7 @@ class SilentDataUi : public DataUi {
   void freshProgress() override {}
   void message(std::string_view, bool) override {}
   void clearMessage() override {}
+  void lastingMessage(std::string_view) override {}
   void alert(std::string_view) override {}
   void notice(std::string_view) override {}
   int peekKey() override { return 0; }
@@ -49,9 +53,9 @@ class SilentDataUi : public DataUi {
 };
 
 // Records every call as one line ("progress: ...", "message: ...",
-// "message-centred: ...", "clear-message", "alert: ...", "notice: ...",
-// "close-progress", "fresh-progress"), and serves keys from a queue
-// (27 is Esc).
+// "message-centred: ...", "lasting-message: ...", "clear-message",
+// "alert: ...", "notice: ...", "close-progress", "fresh-progress"), and
+// serves keys from a queue (27 is Esc).
 class RecordingDataUi : public DataUi {
  public:
   std::vector<std::string> log;
@@ -68,6 +72,10 @@ class RecordingDataUi : public DataUi {
   void clearMessage() override {
     messageLine.clear();
     log.push_back("clear-message");
+  }
+  void lastingMessage(std::string_view t) override {
+    messageLine = std::string(t);
+    log.push_back("lasting-message: " + messageLine);
   }
   void alert(std::string_view t) override { log.push_back("alert: " + std::string(t)); }
   void notice(std::string_view t) override { log.push_back("notice: " + std::string(t)); }

@@ -292,6 +292,8 @@ bool ADD_REC(std::optional<double> seconds) {
       "Aguardando registro ficar disponível"_cp);
 }
 
+void tellNotStored() { waits::tellGaveUp(); }
+
 namespace {
 
 // The table file in `names` that index file `ntx` belongs to: the same name,

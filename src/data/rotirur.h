@@ -41,6 +41,10 @@ bool NETUSE(const std::string& file, bool exclusive, int seconds);
 bool REC_LOCK(std::optional<double> seconds = std::nullopt);
 bool FIL_LOCK(std::optional<double> seconds = std::nullopt);
 bool ADD_REC(std::optional<double> seconds = std::nullopt);
+// The text these end with when they give up, for a write that cannot be
+// made for another reason (its row is missing): on the message line until
+// the user has seen it.
+void tellNotStored();
 
 // Deletes the index files of length 0 in the data and program directories,
 // so that the next open builds them again; each only while its table can be

@@ -13,21 +13,21 @@ namespace {
 constexpr int kEsc = 27;
 constexpr int kStepMs = 500;
 
-std::string_view gaveUp() {
-  return "ATENÇAO! Registro näo ficou disponível. Dado näo será gravado."_cp;
-}
-
 bool escWaiting() { return dataState().out().peekKey() == kEsc; }
 
 // A failure other than someone else's lock: say what it was and stop.
 bool failed(const Status& s) {
-  DataUi& ui = dataState().out();
-  ui.message(gaveUp(), false);
-  ui.alert(s.toString());
+  tellGaveUp();
+  dataState().out().alert(s.toString());
   return false;
 }
 
 }  // namespace
+
+void tellGaveUp() {
+  dataState().out().lastingMessage(
+      "ATENÇAO! Registro näo ficou disponível. Dado näo será gravado."_cp);
+}
 
 void pause(int ms, bool keepEsc) {
   DataUi& ui = dataState().out();
@@ -64,7 +64,7 @@ bool recordLock(const Attempt& attempt, std::optional<double> seconds, std::stri
     pause(kStepMs, true);
     left -= 0.5;
   }
-  ui.message(gaveUp(), false);
+  tellGaveUp();
   return false;
 }
 
@@ -89,7 +89,7 @@ bool fileLock(const Attempt& attempt, std::optional<double> seconds,
     if (!s.isLocked()) return failed(s);
     if (!endless && (left <= 0 || escWaiting())) break;
   }
-  ui.message(gaveUp(), false);
+  tellGaveUp();
   return false;
 }
 

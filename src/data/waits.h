@@ -19,6 +19,10 @@ using Attempt = std::function<Status()>;
 // is discarded, except Esc when `keepEsc`: that stays for the caller's check.
 void pause(int ms, bool keepEsc);
 
+// Says that the datum will not be stored, on the message line until the
+// user has seen it: the end of every wait given up.
+void tellGaveUp();
+
 // Record lock: a first try, then (default 2 seconds) a try every half second
 // while seconds remain and no Esc waits, with the waiting text on the
 // message line.

@@ -32,7 +32,11 @@ struct Call {
   int window = 10;
 };
 
-void clearLine() { ESCRJAN(0, std::string(80, ' ')); }
+// A message held for the user to see is left alone until it has been seen.
+void clearLine() {
+  console().awaitHeldRow(kMessageRow);
+  ESCRJAN(0, std::string(80, ' '));
+}
 
 bool isOpen(int id) {
   const auto& open = screenState().open;
@@ -218,6 +222,11 @@ Value MENS(int code, std::string_view text, MensArg row, MensArg column, MensArg
   if (code % 10 == kEntry && (!field.get || !field.set)) return Value(std::string());
   if (code % 10 != kEntry) call.field = nullptr;
   return run(call);
+}
+
+void lastingMessage(std::string_view text) {
+  (void)MENS(0, text);
+  console().holdRow(kMessageRow, kLastingMessageMs);
 }
 
 void BEEP_ERRO(int times) {

@@ -85,6 +85,14 @@ struct MensField {
 std::string MENS();
 inline std::string MENS(int /*code*/) { return MENS(); }
 
+// How long a lasting message keeps the message line when no key is pressed.
+inline constexpr int kLastingMessageMs = 3000;
+// The message line, from column 1, for a text the user must get to see,
+// such as a write that was given up: it stays until a key is read or
+// kLastingMessageMs pass; MENS and the menu's status text wait for that
+// before they write over it (Console::holdRow).
+void lastingMessage(std::string_view text);
+
 // MENS(code, text, row, column, lines, answers, window) with code = frame x
 // 10 + mode; frame: 0 plain, 1 framed, 7 shadowed. Modes:
 //   0 text on the message line: from column 1, or centred when column is

@@ -61,6 +61,7 @@ void ShellDataUi::closeProgress() { shell::closeProgress(); }
 void ShellDataUi::freshProgress() { messageState().TAM_OLD = 0; }
 void ShellDataUi::message(std::string_view text, bool centred) { messageLine(text, centred); }
 void ShellDataUi::clearMessage() { messageLine(""); }
+void ShellDataUi::lastingMessage(std::string_view text) { zel::lastingMessage(text); }
 void ShellDataUi::alert(std::string_view text) { alertOk(text); }
 
 // An error box: a beep, any key closes it.

@@ -60,6 +60,7 @@ class ShellDataUi : public data::DataUi {
   void freshProgress() override;
   void message(std::string_view text, bool centred) override;
   void clearMessage() override;
+  void lastingMessage(std::string_view text) override;
   void alert(std::string_view text) override;
   void notice(std::string_view text) override;
   int peekKey() override;

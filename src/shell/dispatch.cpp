@@ -1,5 +1,4 @@
 // The menu bar and its dispatcher.
-#include <algorithm>
 #include <string>
 
 #include "data/areas.h"
@@ -99,19 +98,13 @@ void MENUSELECT(MenuItem& item) {
     case 32:
       VALOR_DOLAR();
       break;
-    case 41: case 42: case 43: case 44: case 45: case 46: case 47: case 48: {
+    case 41: case 42: case 43: case 44: case 45: case 46: case 47: case 48:
       messageState().MENSMENU.clear();
-      std::string text = SELITEMIMP(id);
-      if (id <= 45 && !text.empty()) {
-        item.caption = "&" + std::to_string(id % 10) + "-" + text;
-        const size_t k = static_cast<size_t>(std::clamp(st.AQUEIMP, 1, 3) - 1);
-        st.AQUEMOD = std::min(st.AQUEMOD, st.AQUEIT2[k]);
-        st.AQUEPAG = std::min(st.AQUEPAG, st.AQUEIT3[k]);
-      } else if (id == 48) {
-        item.caption = "&8-Vias " + text;
-      }
+      (void)SELITEMIMP(id);
+      // One choice may change what the others allow: every caption shows
+      // the choices as stored.
+      if (st.bar) refreshPrintCaptions(*st.bar);
       break;
-    }
     case 52:
       printNonDosFile();
       break;

@@ -1,37 +1,30 @@
 // The two exits: Terminar (16) and Sair (71).
 #include <string>
+#include <vector>
 
 #include "data/areas.h"
 #include "data/data_state.h"
-#include "data/rotirur.h"
 #include "maintenance/opcrur.h"
 #include "platform/sys/cp850.h"
 #include "shell/comum.h"
 #include "shell/prompts.h"
 #include "shell/shell_state.h"
+#include "shell/stored_settings.h"
 #include "shell/zel2009.h"
 
 namespace zel::shell {
 
 namespace {
 
-// The terminal's choices into its CONFIG row.
-void storeTerminalChoices() {
-  ShellState& st = shellState();
-  data::DataState& ds = data::dataState();
-  if (!data::ABERTURA(42)) return;
-  db::Table* t = data::areaTable("42");
-  if (!t || !lockTerminalRow("42")) return;
-  Status s = putFields(*t, {{"ROTATIVID", Value(ds.ROTATIVID)},
-                            {"ULT_CPF", Value(st.ULT_CPF)},
-                            {"DIRTRAB", Value(ds.DIRTRAB)},
-                            {"AQUEIMP", Value(st.AQUEIMP)},
-                            {"AQUEMOD", Value(st.AQUEMOD)},
-                            {"AQUEPAG", Value(st.AQUEPAG)},
-                            {"AQUECON", Value(st.AQUECON)},
-                            {"ATVQUAL", Value(st.ATVQUAL)}});
-  if (!s.ok()) ds.out().alert(s.toString());
-  (void)t->unlockAll();
+// The terminal's choices into its CONFIG row; true when they were written.
+bool storeTerminalChoices() {
+  const ShellState& st = shellState();
+  const data::DataState& ds = data::dataState();
+  std::vector<data::FieldValue> values = {{"ROTATIVID", Value(ds.ROTATIVID)},
+                                          {"ULT_CPF", Value(st.ULT_CPF)},
+                                          {"DIRTRAB", Value(ds.DIRTRAB)}};
+  for (auto& v : printChoiceValues(st)) values.push_back(std::move(v));
+  return storeTerminalRow(values);
 }
 
 }  // namespace
@@ -39,7 +32,9 @@ void storeTerminalChoices() {
 bool ROTSAIDA(int id) {
   if (id == 71 && !askSimNao(" Confirma saída do sistema"_cp)) return false;
   data::closeAllAreas();
-  storeTerminalChoices();
+  if (!storeTerminalChoices())
+    alertOk(std::string("ATENÇAO! As opçöes do terminal "_cp) + data::dataState().NUSU +
+            std::string(" näo foram gravadas:;diretórios, último CPF e seleçäo de impressäo."_cp));
   data::closeAllAreas();
   if (id == 16) {
     progressBox("Encerrando...");

@@ -2,15 +2,14 @@
 #include <algorithm>
 #include <string>
 
-#include "data/areas.h"
-#include "data/data_state.h"
-#include "data/rotirur.h"
 #include "platform/sys/cp850.h"
 #include "screen/console.h"
 #include "shell/comum.h"
+#include "shell/menu_tree.h"
 #include "shell/print_selection.h"
 #include "shell/prompts.h"
 #include "shell/shell_state.h"
+#include "shell/stored_settings.h"
 #include "shell/zel2009.h"
 
 namespace zel::shell {
@@ -21,7 +20,7 @@ struct ChoiceList {
   const std::vector<std::string>* entries;
   std::string_view hot;
   std::vector<std::string> status;
-  int* choice;
+  int ShellState::*choice;
 };
 
 ChoiceList listFor(int opc, ShellState& st) {
@@ -31,28 +30,28 @@ ChoiceList listFor(int opc, ShellState& st) {
               {std::string("Impressäo da Declaraçäo da atividade RURAL"_cp),
                std::string("Impressäo do Livro Caixa"_cp),
                std::string("Impressäo das Anotaçöes especiais "_cp)},
-              &st.AQUEIMP};
+              &ShellState::AQUEIMP};
     case 2:
       return {st.AQUEIMP == 1 ? &st.NOMEMOD : &st.NOMECONT, "CR",
-              {std::string("Impressäo no formulário branco comum"_cp)}, &st.AQUEMOD};
+              {std::string("Impressäo no formulário branco comum"_cp)}, &ShellState::AQUEMOD};
     case 3:
       if (st.AQUEIMP == 1)
         return {&st.NOMEPAGR, "T12",
                 {std::string("Imprime Todas páginas"_cp), std::string("Imprime só a página 1"_cp),
                  std::string("Imprime só a página 2"_cp)},
-                &st.AQUEPAG};
-      return {&st.NOMEUNI, "F", {std::string("Imprime em formulário branco"_cp)}, &st.AQUEPAG};
+                &ShellState::AQUEPAG};
+      return {&st.NOMEUNI, "F", {std::string("Imprime em formulário branco"_cp)}, &ShellState::AQUEPAG};
     case 4:
       return {&st.NOMECON, "IVT",
               {"Permite a selecionar apenas um contribuinte",
                std::string("Seleciona vários contribuintes de uma lista apresentada"_cp),
                std::string("Imprime todo o cadastro do diretório atual"_cp)},
-              &st.AQUECON};
+              &ShellState::AQUECON};
     default:
       return {&st.NOMEATV, "BE",
               {std::string("Imprime a declaração com a atividade no Brasil"_cp),
                std::string("Imprime a declaração com a atividade no Exterior"_cp)},
-              &st.ATVQUAL};
+              &ShellState::ATVQUAL};
   }
 }
 
@@ -61,20 +60,6 @@ const std::string& entryOf(const std::vector<std::string>& list, int n) {
   static const std::string kNone;
   if (list.empty()) return kNone;
   return list[static_cast<size_t>(std::clamp(n, 1, static_cast<int>(list.size())) - 1)];
-}
-
-// The five choices into the terminal's CONFIG row, at once.
-void storeChoices(const ShellState& st) {
-  if (!data::ABERTURA(42)) return;
-  db::Table* t = data::areaTable("42");
-  if (!t || !lockTerminalRow("42")) return;
-  Status s = putFields(*t, {{"AQUEIMP", Value(st.AQUEIMP)},
-                            {"AQUEMOD", Value(st.AQUEMOD)},
-                            {"AQUEPAG", Value(st.AQUEPAG)},
-                            {"AQUECON", Value(st.AQUECON)},
-                            {"ATVQUAL", Value(st.ATVQUAL)}});
-  if (!s.ok()) data::dataState().out().alert(s.toString());
-  (void)t->unlockAll();
 }
 
 std::string chooseFromList(int opc) {
@@ -86,19 +71,26 @@ std::string chooseFromList(int opc) {
   ScreenState& sc = screenState();
   REDEFJAN(4, sc.COR_TEL1, sc.COR_TEL2, sc.COR_TEL2, 4, 48, 4 + n + 1, 48 + width + 1, kWinFramed);
   ABREJAN(4);
-  std::string text;
-  for (const auto& e : entries) text += e;
-  ESCRJAN(4, text);
-  int chosen = choiceBar(4, n, 1, width, 0, *l.choice, l.hot, l.status);
+  std::string listText;
+  for (const auto& e : entries) listText += e;
+  ESCRJAN(4, listText);
+  const int chosen = choiceBar(4, n, 1, width, 0, st.*l.choice, l.hot, l.status);
   messageLine("");
-  if (chosen == 0) {
-    FECHAJAN(4);
-    return "";
+  std::string text;
+  if (chosen != 0) {
+    // The five choices as they would be, stored at once; the settings take
+    // them only when they were written, and then hold what the row holds.
+    ShellState wanted = st;
+    wanted.*l.choice = chosen;
+    normalisePrintChoices(wanted);
+    if (storeTerminalRow(printChoiceValues(wanted))) {
+      for (const PrintChoiceField& f : printChoiceFields()) st.*f.member = wanted.*f.member;
+      text = entries[static_cast<size_t>(chosen - 1)];
+    }
+    readPrintChoices(st);
   }
-  *l.choice = chosen;
-  storeChoices(st);
   FECHAJAN(4);
-  return entries[static_cast<size_t>(chosen - 1)];
+  return text;
 }
 
 std::string SimNao(bool yes) { return yes ? "S" : "N"; }
@@ -110,15 +102,17 @@ void normalisePrintChoices(ShellState& st) {
   st.AQUEIMP = std::clamp(st.AQUEIMP, 1, static_cast<int>(st.ALISTIMP.size()));
   st.AQUECON = std::clamp(st.AQUECON, 1, static_cast<int>(st.NOMECON.size()));
   st.ATVQUAL = std::clamp(st.ATVQUAL, 1, static_cast<int>(st.NOMEATV.size()));
-  st.AQUEMOD = std::max(st.AQUEMOD, 1);
-  st.AQUEPAG = std::max(st.AQUEPAG, 1);
-  if (st.AQUEIMP == 1) {
-    st.AQUEMOD = std::min(st.AQUEMOD, static_cast<int>(st.NOMEMOD.size()));
-    st.AQUEPAG = std::min(st.AQUEPAG, 3);
-  } else {
-    st.AQUEMOD = 1;
-    st.AQUEPAG = 1;
-  }
+  // The paper and the pages allowed depend on what is printed.
+  const size_t kind = static_cast<size_t>(st.AQUEIMP - 1);
+  st.AQUEMOD = std::clamp(st.AQUEMOD, 1, st.AQUEIT2[kind]);
+  st.AQUEPAG = std::clamp(st.AQUEPAG, 1, st.AQUEIT3[kind]);
+}
+
+void refreshPrintCaptions(MenuBar& bar) {
+  for (const MenuTitle& title : menuTree())
+    for (const MenuEntry& e : title.entries)
+      if (e.id != 0 && e.caption.empty())
+        if (MenuItem* item = bar.findItem(e.id)) item->caption = printCaption(e.id);
 }
 
 std::string printCaption(int id) {

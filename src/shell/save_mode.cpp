@@ -1,17 +1,15 @@
-// The save mode of the declaration session (menu command 26).
+// DEFINE's settings: the save mode of the declaration session (menu
+// command 26) and the dollar rate (32).
 #include <string>
 
-#include "data/areas.h"
-#include "data/data_state.h"
-#include "data/rotirur.h"
-#include "platform/console/console.h"
-#include "platform/console/keys.h"
 #include "platform/sys/cp850.h"
 #include "platform/ui/form_reader.h"
 #include "screen/console.h"
+#include "screen/messages.h"
 #include "shell/comum.h"
 #include "shell/prompts.h"
 #include "shell/shell_state.h"
+#include "shell/stored_settings.h"
 
 namespace zel::shell {
 
@@ -32,54 +30,55 @@ void drawSaveModeBox() {
 }
 
 // "Gravar a cada    minutos": the interval of the timed saves, at least 1.
-void readInterval(ShellState& st) {
+int readInterval(int minutes) {
   progressBox("Gravar a cada    minutos", 7, 54);
-  Value v(st.TEMP_SAL);
+  Value v(minutes);
   FormReader reader;
   FormField f = FormField::of(7, 68, "TEMP_SAL", v, "@z 99");
   f.valid = [&v] { return v.number() >= 1; };
   reader.add(std::move(f));
   (void)reader.read();
-  if (v.number() >= 1) st.TEMP_SAL = static_cast<int>(v.number());
   shell::closeProgress();
+  return v.number() >= 1 ? static_cast<int>(v.number()) : minutes;
+}
+
+// A rate typed below zero; zero is "nothing typed" and keeps the rate.
+bool validRate(const Value& v) {
+  if (v.number() >= 0) return true;
+  BEEP_ERRO();
+  messageLine("O valor do dolar deve ser maior que zero.", true);
+  return false;
 }
 
 }  // namespace
 
+// DEFINE is shared by every terminal: the box starts from what it holds
+// now, and only a choice is written (Esc writes nothing, so that it cannot
+// undo another terminal's choice).
 void TIP_GRAV() {
   ShellState& st = shellState();
+  (void)readDefine(st);
   drawSaveModeBox();
-  int choice = starChoice(kWindow, 3, 18, 1, st.COMO_SAL);
-  // Every choice is marked, so that the box shows the mode in force.
-  if (choice != 0) st.COMO_SAL = choice;
-  switch (choice) {
-    case 1:
-      if (st.TEMP_SAL == 0 || st.TEMP_SAL >= 99) st.TEMP_SAL = 5;
-      readInterval(st);
-      break;
-    case 2: st.TEMP_SAL = 0; break;
-    case 3: st.TEMP_SAL = 99; break;
-    default: break;
-  }
-  if (data::ABERTURA(43)) {
-    data::selectArea("43");
-    if (db::Table* t = data::currentTable()) {
-      (void)t->goTop();
-      if (!t->eof() && data::REC_LOCK(5)) {
-        Status s = putFields(*t, {{"COMO_SAL", Value(st.COMO_SAL)},
-                                  {"TEMP_SAL", Value(st.TEMP_SAL)},
-                                  {"TEMP_DES", Value(st.TEMP_DES)}});
-        if (!s.ok()) data::dataState().out().alert(s.toString());
-        (void)t->unlockAll();
-      }
+  const int choice = starChoice(kWindow, 3, 18, 1, st.COMO_SAL);
+  if (choice != 0) {
+    int interval = st.TEMP_SAL;
+    switch (choice) {
+      case 1: interval = readInterval(interval == 0 || interval >= 99 ? 5 : interval); break;
+      case 2: interval = 0; break;
+      default: interval = 99; break;
     }
+    if (storeDefine({{"COMO_SAL", Value(choice)}, {"TEMP_SAL", Value(interval)}})) {
+      st.COMO_SAL = choice;
+      st.TEMP_SAL = interval;
+    }
+    (void)readDefine(st);
   }
   FECHAJAN(kWindow);
 }
 
 void VALOR_DOLAR() {
   ShellState& st = shellState();
-  const double kept = st.NVALDOLAR;
+  (void)readDefine(st);  // the rate in force, which another terminal may have set
   Entry e;
   e.text = "Informe o valor para a conversao do dolar:";
   e.name = "NVALDOLAR";
@@ -88,25 +87,14 @@ void VALOR_DOLAR() {
   e.mask = "@z 9.9999";
   e.row = 18;
   e.column = -1;
-  double v = entryBox(e).number();
-  if (v == 0) {
-    st.NVALDOLAR = kept;
-    return;
+  e.valid = validRate;
+  const double rate = entryBox(e).number();
+  if (rate <= 0) return;  // nothing typed (Esc gives 0): the rate stays
+  if (storeDefine({{"VAL_DOLAR", Value(rate)}})) {
+    st.NVALDOLAR = rate;
+    st.CVALDOLAR = strNumber(rate, 6, 4);
   }
-  st.NVALDOLAR = v;
-  if (!data::ABERTURA(43)) return;
-  data::selectArea("43");
-  db::Table* t = data::currentTable();
-  if (!t) return;
-  (void)t->goTop();
-  if (t->eof() || !data::REC_LOCK(5)) return;
-  Status s = t->put("VAL_DOLAR", Value(v));
-  (void)t->unlockAll();
-  if (!s.ok()) {
-    data::dataState().out().alert(s.toString());
-    return;
-  }
-  st.CVALDOLAR = strNumber(v, 6, 4);
+  (void)readDefine(st);
 }
 
 }  // namespace zel::shell

@@ -23,6 +23,7 @@
 #include "shell/print_selection.h"
 #include "shell/prompts.h"
 #include "shell/shell_state.h"
+#include "shell/stored_settings.h"
 #include "shell/zel2009.h"
 
 namespace zel::shell {
@@ -70,11 +71,7 @@ void loadConfig(ShellState& st) {
   st.DIRPROV = text("DIRPROV");
   st.MOSIMP = text("MOSIMP");
   st.MOSTEL = text("MOSTEL");
-  st.AQUEIMP = number("AQUEIMP");
-  st.AQUEMOD = number("AQUEMOD");
-  st.AQUEPAG = number("AQUEPAG");
-  st.AQUECON = number("AQUECON");
-  st.ATVQUAL = number("ATVQUAL");
+  for (const PrintChoiceField& f : printChoiceFields()) st.*f.member = number(f.field);
   st.ULT_CPF = text("ULT_CPF");
   st.ULT_CPF.resize(11, ' ');
   st.XDRIVE = text("XDRIVE");
@@ -84,17 +81,7 @@ void loadConfig(ShellState& st) {
 }
 
 void loadDefine(ShellState& st) {
-  if (!data::ABERTURA(43)) return;
-  if (db::Table* t = data::areaTable("43")) {
-    (void)t->goTop();
-    if (!t->eof()) {
-      st.COMO_SAL = static_cast<int>(t->number("COMO_SAL"));
-      st.TEMP_SAL = static_cast<int>(t->number("TEMP_SAL"));
-      st.TEMP_DES = static_cast<int>(t->number("TEMP_DES"));
-      st.NVALDOLAR = t->number("VAL_DOLAR");
-    }
-  }
-  st.CVALDOLAR = strNumber(st.NVALDOLAR, 6, 4);
+  if (!data::ABERTURA(43) || !readDefine(st)) st.CVALDOLAR = strNumber(st.NVALDOLAR, 6, 4);
   data::closeArea("43");
 }
 

@@ -96,6 +96,51 @@ TEST_F(ConsoleTest, TimeLimit) {
   EXPECT_EQ(backend->escapesAfterEnd, 1);
 }
 
+TEST_F(ConsoleTest, HeldRowWaitsForAKeyOrItsTime) {
+  // A row held for 3000 ms at 1000; then, at `awaitAt`, a writer of `row`
+  // asks for it. The key (if any) is due at `keyAt`.
+  struct Case {
+    const char* name;
+    int row;
+    long long awaitAt;
+    long long keyAt;  // 0: no key
+    bool readFirst;   // the key is read before the writer comes
+    long long endsAt;
+  } cases[] = {
+      {"no key: until its time is up", 24, 1000, 0, false, 4000},
+      {"part of the time already passed", 24, 2500, 0, false, 4000},
+      {"a key comes first: at once then", 24, 1000, 1800, false, 1800},
+      {"a key already waiting", 24, 1500, 1200, false, 1500},
+      {"time already up", 24, 4500, 0, false, 4500},
+      {"another row is not held", 23, 1000, 0, false, 1000},
+      {"a key read meanwhile ends the hold", 24, 2000, 1500, true, 2000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    manual->set({});
+    auto b = std::make_unique<HeadlessBackend>();
+    backend = b.get();
+    con = std::make_unique<Console>(std::move(b));
+    if (c.keyAt) backend->pushAt(c.keyAt, 'k');
+
+    manual->advanceMs(1000);
+    con->say(24, 1, "msg");
+    con->holdRow(24, 3000);
+    EXPECT_EQ(backend->presents, 1) << "shown at once";
+    if (c.readFirst) {
+      EXPECT_EQ(con->inkey(), 'k');
+    }
+    manual->advanceMs(c.awaitAt - manual->monotonicMs());
+    con->awaitHeldRow(c.row);
+    EXPECT_EQ(manual->monotonicMs(), c.endsAt);
+    if (c.keyAt && !c.readFirst) {
+      EXPECT_EQ(con->inkey(0), 'k') << "the key stays for its reader";
+    }
+    con->awaitHeldRow(c.row);
+    EXPECT_EQ(manual->monotonicMs(), c.endsAt) << "the hold is over";
+  }
+}
+
 TEST_F(ConsoleTest, BoundKeyRunsWithReadContextAndWaitGoesOn) {
   std::vector<std::string> calls;
   con->bindKey(key::kF1, [&](const ReadContext& c) {
@@ -193,7 +238,7 @@ class PendingOutput : public ::testing::Test {
   void SetUp() override {
     auto b = std::make_unique<HeadlessBackend>();
     backend = b.get();
-    backend->keepFrames = true;
+    backend->onPresent = [this](const Screen& s) { frames.push_back(s.text()); };
     oldConsole = setConsole(std::make_unique<Console>(std::move(b)));
     auto c = std::make_unique<test_support::TickingClock>(1);
     oldClock = setClock(std::move(c));
@@ -203,6 +248,7 @@ class PendingOutput : public ::testing::Test {
     setClock(std::move(oldClock));
   }
   HeadlessBackend* backend = nullptr;
+  std::vector<std::string> frames;  // the screen at each present, in order
   std::unique_ptr<Console> oldConsole;
   std::unique_ptr<Clock> oldClock;
 };
@@ -213,7 +259,7 @@ TEST_F(PendingOutput, APauseShowsEverythingDrawnAndNothingTwice) {
   EXPECT_EQ(backend->presents, 0) << "a short burst of writes waits";
   clock().sleepMs(500);
   ASSERT_EQ(backend->presents, 1);
-  EXPECT_NE(backend->frames.back().find("Encerrando..."), std::string::npos);
+  EXPECT_NE(frames.back().find("Encerrando..."), std::string::npos);
   EXPECT_EQ(backend->cursorCol, 44);
   clock().sleepMs(500);
   EXPECT_EQ(backend->presents, 1) << "nothing new, nothing sent";
@@ -229,8 +275,8 @@ TEST_F(PendingOutput, ALoopOfWritesIsShownAtMostEveryFewTensOfMilliseconds) {
   const int elapsedMs = kWrites;  // readings of the ticking clock
   EXPECT_GE(backend->presents, elapsedMs / Console::kShowEveryMs / 2);
   EXPECT_LE(backend->presents, elapsedMs / Console::kShowEveryMs + 1);
-  ASSERT_FALSE(backend->frames.empty());
-  const int lastShown = std::stoi(backend->frames.back().substr(12 * 81, 4));
+  ASSERT_FALSE(frames.empty());
+  const int lastShown = std::stoi(frames.back().substr(12 * 81, 4));
   EXPECT_GE(lastShown, kWrites - Console::kShowEveryMs - 1) << "the last frame is recent";
 }
 
@@ -238,7 +284,7 @@ TEST_F(PendingOutput, BusyWorkWithoutWritesShowsWhatWasDrawnBeforeIt) {
   console().say(20, 60, "Criando o indice");
   for (int i = 0; i < 100000 && backend->presents == 0; ++i) showOutputWhileBusy();
   ASSERT_EQ(backend->presents, 1);
-  EXPECT_NE(backend->frames.back().find("Criando o indice"), std::string::npos);
+  EXPECT_NE(frames.back().find("Criando o indice"), std::string::npos);
   for (int i = 0; i < 100000; ++i) showOutputWhileBusy();
   EXPECT_EQ(backend->presents, 1) << "nothing new, nothing sent";
 }

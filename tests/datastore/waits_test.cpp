@@ -12,7 +12,7 @@ namespace zel::data {
 namespace {
 
 const std::string kGaveUp(
-    "message: ATENÇAO! Registro näo ficou disponível. Dado näo será gravado."_cp);
+    "lasting-message: ATENÇAO! Registro näo ficou disponível. Dado näo será gravado."_cp);
 
 class WaitsTest : public ::testing::Test {
  protected:

@@ -112,6 +112,26 @@ TEST_F(MessagesTest, MessageLinePlacement) {
   EXPECT_TRUE(screenState().open.empty());
 }
 
+TEST_F(MessagesTest, LastingMessageStaysUntilAKeyOrItsTime) {
+  const std::string kept = "Dado nao gravado";
+  lastingMessage(kept);
+  EXPECT_EQ(text(24, 1, static_cast<int>(kept.size())), kept);
+  // Nothing typed: the next message waits for the held one's time.
+  const long long from = clock().monotonicMs();
+  MENS(0, "next");
+  EXPECT_EQ(clock().monotonicMs() - from, kLastingMessageMs);
+  EXPECT_EQ(text(24, 1, 5), "next ");
+
+  // A key typed meanwhile lets the line go at once, and is left for its reader.
+  lastingMessage(kept);
+  backend->pushAt(clock().monotonicMs() + 500, 'x');
+  const long long at = clock().monotonicMs();
+  MENS();
+  EXPECT_EQ(clock().monotonicMs() - at, 500);
+  EXPECT_EQ(screen().rowText(24), std::string(80, ' '));
+  EXPECT_EQ(console().inkey(0), 'x');
+}
+
 TEST_F(MessagesTest, ProgressBoxIsReusedUntilForcedAfresh) {
   MENS(13, "Encerrando...");
   EXPECT_TRUE(isOpen(10));

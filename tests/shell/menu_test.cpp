@@ -65,13 +65,29 @@ TEST_F(Menu, DollarValueIsStoredInDefineAndZeroIsRefused) {
   EXPECT_EQ(positions, (std::vector<int>{2, 2}));
 }
 
-TEST_F(Menu, PrintChoiceIsStoredAtOnceAndOnlyItsCaptionChanges) {
+TEST_F(Menu, DollarRateBelowZeroIsRefusedInTheField) {
+  const double before = defineField("VAL_DOLAR");
+  script({key::kRight, key::kUp, key::kEnter});
+  type("-5");
+  script({key::kEnter, kSnap, key::kEsc, key::kAltT});
+  EXPECT_EQ(run(), 0);
+  EXPECT_DOUBLE_EQ(defineField("VAL_DOLAR"), before);
+  EXPECT_DOUBLE_EQ(shellState().NVALDOLAR, before);
+  ASSERT_EQ(snaps.size(), 1u);
+  // The field kept the cursor and said why.
+  EXPECT_NE(snaps[0].find("Informe o valor para a conversao do dolar:"), std::string::npos);
+  EXPECT_NE(snaps[0].substr(24 * 81, 80).find("O valor do dolar deve ser maior que zero."),
+            std::string::npos)
+      << cp850ToUtf8(snaps[0]);
+}
+
+TEST_F(Menu, PrintChoiceIsStoredAtOnceAndEveryCaptionShowsIt) {
   std::string storedMeanwhile;
   probe = [&] {
     storedMeanwhile = configText("AQUEIMP");
     EXPECT_EQ(caption(3, 0), std::string("&1-Livro caixa     "));
-    EXPECT_EQ(caption(3, 1), "&2-Rascunho      ");
-    EXPECT_EQ(caption(3, 2), "&3-Todas    ");
+    EXPECT_EQ(caption(3, 1), "&2-Form. Branco  ");
+    EXPECT_EQ(caption(3, 2), std::string("&3-Folha única"_cp));
     EXPECT_EQ(shellState().NPOSMENU, 3);
     EXPECT_EQ(shellState().AQUEMOD, 1);
     EXPECT_EQ(shellState().AQUEPAG, 1);
@@ -87,7 +103,7 @@ TEST_F(Menu, PrintChoiceIsStoredAtOnceAndOnlyItsCaptionChanges) {
   EXPECT_NE(s.substr(24 * 81, 80).find(std::string("Impressäo da Declaraçäo da atividade RURAL"_cp)),
             std::string::npos);
 
-  // The next start builds items 42 and 43 from the cash-book lists.
+  // The next start builds the same captions.
   probe = [&] {
     EXPECT_EQ(caption(3, 1), "&2-Form. Branco  ");
     EXPECT_EQ(caption(3, 2), std::string("&3-Folha única"_cp));
@@ -163,7 +179,7 @@ TEST_F(Menu, SaveModeIsStoredInDefine) {
   EXPECT_EQ(defineField("TEMP_SAL"), 7);
   EXPECT_NE(snaps.back().substr(7 * 81 + 54, 24).find("Gravar a cada"), std::string::npos);
 
-  // Esc keeps the mode and still writes the row.
+  // Esc keeps the mode.
   script({key::kRight, 'G', key::kEsc, key::kAltT});
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(defineField("COMO_SAL"), 1);

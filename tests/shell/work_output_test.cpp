@@ -28,7 +28,7 @@ class WorkOutput : public ShellTest {
     ds.LOCARQ = "C:\\DADOS\\";
     ds.ROTA = "C:\\DADOS";
     ds.ui = &ui;
-    keys->keepFrames = true;
+    keys->onPresent = [this](const Screen& s) { frames.push_back(s.text()); };
   }
   void TearDown() override {
     data::dataState().ui = nullptr;
@@ -36,10 +36,11 @@ class WorkOutput : public ShellTest {
   }
   // Whether a frame sent to the terminal showed `text`.
   bool shown(std::string_view text) const {
-    return std::any_of(keys->frames.begin(), keys->frames.end(),
+    return std::any_of(frames.begin(), frames.end(),
                        [&](const std::string& f) { return f.find(text) != std::string::npos; });
   }
   ShellDataUi ui;
+  std::vector<std::string> frames;  // the screen at each present, in order
 };
 
 TEST_F(WorkOutput, AnIndexBuildShowsItsProgressBoxesWhileItRuns) {
@@ -57,7 +58,7 @@ TEST_F(WorkOutput, AnIndexBuildShowsItsProgressBoxesWhileItRuns) {
   setClock(std::move(ticking));
   ASSERT_TRUE(opened);
   EXPECT_EQ(keys->escapesAfterEnd, 0) << "no key was read";
-  EXPECT_TRUE(shown("Criando o indice C:\\DADOS\\ZEL309.ntx")) << keys->frames.size() << " frames";
+  EXPECT_TRUE(shown("Criando o indice C:\\DADOS\\ZEL309.ntx")) << frames.size() << " frames";
 }
 
 TEST_F(WorkOutput, ALockWaitShowsItsTextWhileItWaits) {
@@ -69,7 +70,7 @@ TEST_F(WorkOutput, ALockWaitShowsItsTextWhileItWaits) {
   ASSERT_TRUE(other.ready());
   ASSERT_TRUE(data::ABERTURA(9));
   ASSERT_TRUE(data::areaTable("9")->goTo(1).ok());
-  keys->frames.clear();
+  frames.clear();
   EXPECT_FALSE(data::REC_LOCK(2));
   EXPECT_EQ(keys->escapesAfterEnd, 0) << "no key was read";
   EXPECT_TRUE(shown("Aguardando registro ficar disponível no arquivo ZEL909"_cp));

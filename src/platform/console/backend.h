@@ -5,6 +5,7 @@
 // read back as text and attributes).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <initializer_list>
 #include <string>
@@ -75,9 +76,9 @@ class HeadlessBackend : public Backend {
   size_t pending() const { return events_.size() - next_; }
 
   int presents = 0;
-  // When set, the text of the screen at each present, in order.
-  bool keepFrames = false;
-  std::vector<std::string> frames;
+  // Runs at each present with what is shown, for tests that follow the
+  // screen over time.
+  std::function<void(const Screen&)> onPresent;
   int cursorRow = 0, cursorCol = 0;
   bool cursorVisible = true;
   int escapesAfterEnd = 0;  // how many times the script ran dry

@@ -77,6 +77,7 @@ int Console::inkey(int timeoutMs) {
     got = backend_->poll(timeoutMs, ev);
   }
   if (!got) return key::kNone;
+  heldRow_ = -1;  // the user answered something while the held row was shown
   lastKey_ = ev.key;
   if (ev.row >= 0) {
     mouseRow_ = ev.row;
@@ -118,6 +119,22 @@ bool Console::keyWaiting() {
   if (!backend_->poll(0, ev)) return false;
   peeked_ = ev;
   return true;
+}
+
+void Console::holdRow(int row, int ms) {
+  heldRow_ = row;
+  heldUntilMs_ = clock().monotonicMs() + ms;
+  flush();
+}
+
+void Console::awaitHeldRow(int row) {
+  if (heldRow_ < 0 || heldRow_ != row) return;
+  heldRow_ = -1;
+  const long long left = heldUntilMs_ - clock().monotonicMs();
+  if (left <= 0 || keyWaiting()) return;
+  flush();
+  InputEvent ev;
+  if (backend_->poll(static_cast<int>(left), ev)) peeked_ = ev;
 }
 
 void Console::bindKey(int key, KeyHandler handler) {

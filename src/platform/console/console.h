@@ -92,6 +92,16 @@ class Console {
   // True when a key is waiting (queued or at the backend); does not take it.
   bool keyWaiting();
 
+  // A text on screen row `row` that the user must get to see, such as a
+  // write that was given up: the screen is shown at once, and until a key
+  // is read or `ms` pass on the program clock, whoever is about to write
+  // over that row calls awaitHeldRow() first.
+  void holdRow(int row, int ms);
+  // While `row` is held: shows the screen and waits until a key comes (it
+  // stays for its reader) or the hold's time is up. Ends the hold; returns
+  // at once when the row is not held.
+  void awaitHeldRow(int row);
+
   // Row and column of the last mouse event read.
   int mouseRow() const { return mouseRow_; }
   int mouseCol() const { return mouseCol_; }
@@ -128,6 +138,8 @@ class Console {
   int shownRow_ = -1, shownCol_ = -1;
   bool shownCursorVisible_ = true;
   int handlerDepth_ = 0;
+  int heldRow_ = -1;           // row held by holdRow(); -1 for none
+  long long heldUntilMs_ = 0;  // on zel::clock()
   std::vector<int> running_;  // bound keys whose callbacks are running
 };
 

@@ -9,7 +9,7 @@ namespace zel {
 
 void HeadlessBackend::present(const Screen& s, int row, int col, bool visible) {
   ++presents;
-  if (keepFrames) frames.push_back(s.text());
+  if (onPresent) onPresent(s);
   cursorRow = row;
   cursorCol = col;
   cursorVisible = visible;

@@ -254,6 +254,8 @@ void MenuBar::showStatus(const MenuItem* item) {
         s.set(kStatusRow, c, savedStatus_[static_cast<size_t>(c)]);
     return;
   }
+  // A message the user must see (a write given up) stays there first.
+  con_.awaitHeldRow(kStatusRow);
   std::string text = item->status.substr(0, Screen::kCols);
   text.resize(Screen::kCols, ' ');
   s.write(kStatusRow, 0, text, colours_.item);

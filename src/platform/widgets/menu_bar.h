@@ -17,8 +17,9 @@
 //   - a left click on a title opens it, on an item runs it; a click elsewhere
 //     closes an open pull-down.
 // While an item is highlighted its status text fills the status row (row 24,
-// columns 0-79) in the items' colour; the row is given back as it was when
-// the pull-down closes. A pull-down saves the screen under it and restores
+// columns 0-79) in the items' colour, once a text held there has been seen
+// (Console::holdRow); the row is given back as it was when the pull-down
+// closes. A pull-down saves the screen under it and restores
 // it when it closes, before any item's callback runs.
 #pragma once
 
