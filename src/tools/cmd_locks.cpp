@@ -1,5 +1,7 @@
-// locks: who holds what on a table right now, probed with the engine's Env
-// (F_OFD_GETLK underneath) without taking any lock.
+// locks: who holds what on a table right now, probed with the engine's Env:
+// byte ranges with F_OFD_GETLK, which takes no lock; other programs' open
+// marks (flock) only by taking one for an instant, so an exclusive open
+// tried elsewhere in that instant is refused.
 #include <functional>
 
 #include "platform/db/dbf.h"
@@ -51,8 +53,15 @@ int cmdLocks(const CommandLine& cl, Io io) {
   auto probe = [&](uint64_t off, uint64_t len, db::LockKind kind) -> Result<bool> {
     return f.isLockedByOther(off, len, kind);
   };
-  auto exclusiveOpen = probe(db::locks::kOpenModeOffset, 1, db::LockKind::kShared);
-  auto anyOpen = probe(db::locks::kOpenModeOffset, 1, db::LockKind::kExclusive);
+  // Opens show in the engine's own range and in the whole-file mark; other
+  // programs take only the mark.
+  auto opened = [&](db::LockKind kind) -> Result<bool> {
+    auto range = probe(db::locks::kOpenModeOffset, 1, kind);
+    if (!range.ok() || *range) return range;
+    return f.isMarkedOpenByOther(kind);
+  };
+  auto exclusiveOpen = opened(db::LockKind::kShared);
+  auto anyOpen = opened(db::LockKind::kExclusive);
   // The last byte of the file-lock range: no record lock ever reaches it.
   auto fileLock = probe(db::locks::kFileOffset + db::locks::kFileLength - 1, 1, db::LockKind::kExclusive);
   auto appendLock = probe(db::locks::kAppendOffset, 1, db::LockKind::kExclusive);

@@ -70,6 +70,47 @@ TEST_P(EnvParity, LocksBetweenHandles) {
   EXPECT_TRUE(b->lock(kFar, 1, K::kExclusive).ok());
 }
 
+TEST_P(EnvParity, OpenMarksBetweenHandles) {
+  using K = LockKind;
+  struct Case {
+    K first, second;
+    bool secondMarks;
+  } cases[] = {
+      {K::kShared, K::kShared, true},
+      {K::kShared, K::kExclusive, false},
+      {K::kExclusive, K::kShared, false},
+      {K::kExclusive, K::kExclusive, false},
+  };
+  for (const Case& c : cases) {
+    auto name = [](K k) { return k == K::kShared ? "shared" : "exclusive"; };
+    SCOPED_TRACE(std::string(name(c.first)) + " then " + name(c.second));
+    auto a = open("M.DBF"), b = open("M.DBF"), probe = open("M.DBF");
+    ASSERT_TRUE(a->markOpen(c.first).ok());
+    EXPECT_EQ(a->markOpen(c.first).code(), StatusCode::kInvalidArgument);  // once a handle
+    Status second = b->markOpen(c.second);
+    EXPECT_EQ(second.ok(), c.secondMarks) << second;
+    if (!c.secondMarks) {
+      EXPECT_TRUE(second.isLocked()) << second;
+    }
+
+    auto exclusiveHeld = probe->isMarkedOpenByOther(K::kShared);
+    auto anyHeld = probe->isMarkedOpenByOther(K::kExclusive);
+    ASSERT_TRUE(exclusiveHeld.ok() && anyHeld.ok());
+    EXPECT_EQ(*exclusiveHeld, c.first == K::kExclusive);
+    EXPECT_TRUE(*anyHeld);
+    EXPECT_EQ(a->isMarkedOpenByOther(K::kShared).status().code(), StatusCode::kInvalidArgument);
+
+    // Marks and byte-range locks do not meet.
+    EXPECT_TRUE(b->lock(0, 100, K::kExclusive).ok());
+
+    // Closing the marked handles frees the file; the probes left nothing.
+    a.reset();
+    b.reset();
+    auto d = open("M.DBF");
+    EXPECT_TRUE(d->markOpen(K::kExclusive).ok());
+  }
+}
+
 TEST_P(EnvParity, FilesAndFolders) {
   auto f = open("F.DBF");
   ASSERT_TRUE(f->write(10, "abc").ok());
@@ -99,6 +140,37 @@ TEST_P(EnvParity, FilesAndFolders) {
 
 INSTANTIATE_TEST_SUITE_P(MemAndPosix, EnvParity, ::testing::Values(true, false),
                          [](const auto& p) { return p.param ? "Mem" : "Posix"; });
+
+// On a network file system the mark is left out (it would be a lock over
+// every byte there); the byte-range locks stay as they are.
+TEST(PosixEnvMarks, LeftOutOnlyOnNetworkFileSystems) {
+  ScratchDir dir;
+  for (bool network : {false, true}) {
+    SCOPED_TRACE(network ? "network" : "local");
+    std::vector<int> asked;
+    auto env = makePosixEnv([&](int fd) {
+      asked.push_back(fd);
+      return network;
+    });
+    OpenOptions o;
+    o.create = true;
+    auto a = env->open(dir.file("N.DBF"), o), b = env->open(dir.file("N.DBF"), o);
+    ASSERT_TRUE(a.ok() && b.ok());
+    ASSERT_TRUE((*a)->markOpen(LockKind::kExclusive).ok());
+    EXPECT_EQ((*b)->markOpen(LockKind::kExclusive).ok(), network);
+    EXPECT_FALSE(asked.empty());
+
+    // A handle of the real Env sees the mark only where it was taken.
+    auto other = posixEnv().open(dir.file("N.DBF"), OpenOptions{});
+    ASSERT_TRUE(other.ok());
+    auto held = (*other)->isMarkedOpenByOther(LockKind::kShared);
+    ASSERT_TRUE(held.ok());
+    EXPECT_EQ(*held, !network);
+
+    EXPECT_TRUE((*a)->lock(5, 1, LockKind::kExclusive).ok());
+    EXPECT_TRUE((*b)->lock(5, 1, LockKind::kShared).isLocked());
+  }
+}
 
 TEST(FaultEnv, FailsTheChosenCalls) {
   auto mem = makeMemEnv();

@@ -8,41 +8,13 @@
 #include <functional>
 #include <set>
 
+#include "child_process.h"
 #include "db_test_util.h"
 #include "platform/db/bulk.h"
 #include "platform/db/table.h"
 
 namespace zel::db::test {
 namespace {
-
-// A one-way byte channel between parent and child.
-struct Channel {
-  int fd[2] = {-1, -1};
-  Channel() { EXPECT_EQ(pipe(fd), 0); }
-  ~Channel() {
-    for (int f : fd)
-      if (f >= 0) close(f);
-  }
-  void send(char c) { (void)!write(fd[1], &c, 1); }
-  // The next byte, or 0 when the writer is gone.
-  char receive() {
-    char c = 0;
-    return read(fd[0], &c, 1) == 1 ? c : 0;
-  }
-};
-
-// Runs `body` in a child process that exits with its result.
-pid_t spawn(const std::function<int()>& body) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  return pid;
-}
-
-int exitCode(pid_t pid) {
-  int st = 0;
-  waitpid(pid, &st, 0);
-  return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-}
 
 enum ChildResult { kOk = 0, kOpenFailed = 2, kLockedOut = 3, kFailed = 4 };
 
@@ -123,17 +95,6 @@ TEST_F(MultiProcessTest, ExclusiveAndSharedOpensAcrossProcesses) {
     EXPECT_EQ(exitCode(tryOpen(OpenMode::kExclusive)), kLockedOut);
   }
   EXPECT_EQ(exitCode(tryOpen(OpenMode::kExclusive)), kOk);
-}
-
-// Retries a call refused by another process's lock, as the program's
-// bounded waits do.
-Status retry(const std::function<Status()>& call) {
-  for (int i = 0; i < 20000; ++i) {
-    Status s = call();
-    if (!s.isLocked()) return s;
-    usleep(100);
-  }
-  return Status::Locked("gave up");
 }
 
 TEST_F(MultiProcessTest, ConcurrentAppendsLoseNoRecord) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -216,6 +217,55 @@ TEST_F(TableTest, MemoPlacementIsExclusiveBetweenHandles) {
   EXPECT_EQ(a->get("TEXTO")->text(), std::string(700, 'b'));
   ASSERT_TRUE(a->goTo(1).ok());
   EXPECT_EQ(a->get("TEXTO")->text(), std::string(700, 'a'));
+}
+
+// Another program's memo lock on the first byte of the DBT: held exclusive
+// while it allocates, shared while it reads.
+TEST_F(TableTest, SharedUseHonoursTheMemoLockOnTheFirstByte) {
+  auto previous = setClock(std::make_unique<ManualClock>());  // the waits pass at once
+  ASSERT_TRUE(Table::create(*env, "H.DBF", {{"TEXTO", 'M', 10, 0}}).ok());
+  {
+    auto t = openTable(*env, "H.DBF");
+    ASSERT_TRUE(t->appendBlank().ok());
+    ASSERT_TRUE(t->put("TEXTO", Value("kept")).ok());
+  }
+  struct Case {
+    std::optional<LockKind> held;
+    OpenMode mode;
+    bool reads, writes;
+  } cases[] = {
+      {std::nullopt, OpenMode::kShared, true, true},
+      {LockKind::kShared, OpenMode::kShared, true, false},
+      {LockKind::kExclusive, OpenMode::kShared, false, false},
+      {LockKind::kExclusive, OpenMode::kExclusive, true, true},  // alone: no memo lock
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.held ? (*c.held == LockKind::kShared ? "shared" : "exclusive") : "no") +
+                 " lock held, table " + (c.mode == OpenMode::kShared ? "shared" : "exclusive"));
+    auto other = env->open("H.DBT", OpenOptions{});
+    ASSERT_TRUE(other.ok());
+    if (c.held) {
+      ASSERT_TRUE((*other)->lock(0, 1, *c.held).ok());
+    }
+    auto t = openTable(*env, "H.DBF", c.mode);
+    ASSERT_TRUE(t->lockRecord(1).ok());
+    auto v = t->get("TEXTO");
+    EXPECT_EQ(v.ok(), c.reads) << v.status();
+    if (v.ok()) {
+      EXPECT_EQ(v->text(), "kept");
+    } else {
+      EXPECT_TRUE(v.status().isLocked()) << v.status();
+    }
+    Status w = t->put("TEXTO", Value(std::string(600, 'w')));  // new blocks
+    EXPECT_EQ(w.ok(), c.writes) << w;
+    if (!w.ok()) {
+      EXPECT_TRUE(w.isLocked()) << w;
+    }
+    if (w.ok()) {
+      ASSERT_TRUE(t->put("TEXTO", Value("kept")).ok());  // back to one block, in place
+    }
+  }
+  setClock(std::move(previous));
 }
 
 TEST_F(TableTest, MemoPointerBeyondTheFileIsCorruption) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/sys/cp850.h"
+#include "platform/sys/file_system.h"
 
 namespace zel::dos {
 namespace {

@@ -1,10 +1,8 @@
 #include "platform/db/dbt.h"
 
-#include <chrono>
-#include <thread>
-
 #include "platform/db/dbf.h"
 #include "platform/db/lock_ranges.h"
+#include "platform/sys/clock.h"
 
 namespace zel::db {
 
@@ -18,7 +16,25 @@ std::string headerBlock(uint32_t nextFree) {
 
 uint64_t blocksFor(uint64_t bytes) { return (bytes + kMemoBlockSize - 1) / kMemoBlockSize; }
 
+constexpr long long kMemoLockWaitMs = 1000;
+
 }  // namespace
+
+template <class F>
+auto MemoFile::underLock(LockKind kind, F&& body) -> decltype(body()) {
+  if (!shared_) return body();
+  const long long deadline = clock().monotonicMs() + kMemoLockWaitMs;
+  Status s = file_->lock(locks::kMemoOffset, locks::kMemoLength, kind);
+  while (s.isLocked() && clock().monotonicMs() < deadline) {
+    clock().sleepMs(1);
+    s = file_->lock(locks::kMemoOffset, locks::kMemoLength, kind);
+  }
+  if (s.isLocked()) return Status::Locked(path_ + ": another workstation is writing a memo");
+  ZEL_RETURN_IF_ERROR(s);
+  auto r = body();
+  (void)file_->unlock(locks::kMemoOffset, locks::kMemoLength);
+  return r;
+}
 
 Status MemoFile::create(Env& env, const std::string& path) {
   OpenOptions o;
@@ -44,6 +60,10 @@ Result<std::unique_ptr<MemoFile>> MemoFile::open(Env& env, const std::string& pa
 
 Result<std::string> MemoFile::read(uint32_t block) {
   if (block == 0) return std::string();
+  return underLock(LockKind::kShared, [&] { return readUnlocked(block); });
+}
+
+Result<std::string> MemoFile::readUnlocked(uint32_t block) {
   auto size = file_->size();
   if (!size.ok()) return size.status();
   uint64_t off = static_cast<uint64_t>(block) * kMemoBlockSize;
@@ -72,47 +92,36 @@ Result<uint32_t> MemoFile::write(std::string_view text, uint32_t oldBlock) {
   if (text.find(kEndOfFile) != std::string_view::npos)
     return Status::InvalidArgument("a memo text cannot hold the byte 0x1A");
   if (text.empty()) return 0u;
+  return underLock(LockKind::kExclusive, [&] { return writeUnlocked(text, oldBlock); });
+}
+
+Result<uint32_t> MemoFile::writeUnlocked(std::string_view text, uint32_t oldBlock) {
   std::string data(text);
   data += "\x1A\x1A";
   uint64_t need = blocksFor(data.size());
   if (oldBlock != 0) {
-    auto old = read(oldBlock);
+    auto old = readUnlocked(oldBlock);
     // An unreadable old memo is simply not reused.
     if (old.ok() && need <= blocksFor(old->size() + 1)) {
       ZEL_RETURN_IF_ERROR(file_->write(static_cast<uint64_t>(oldBlock) * kMemoBlockSize, data));
       return oldBlock;
     }
   }
-  if (shared_) {
-    // Another process holds this lock only while it places one memo, so a
-    // refusal is waited out for up to a second.
-    Status s = file_->lock(locks::kMemoOffset, 1, LockKind::kExclusive);
-    for (int i = 0; s.isLocked() && i < 2000; ++i) {
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-      s = file_->lock(locks::kMemoOffset, 1, LockKind::kExclusive);
-    }
-    ZEL_RETURN_IF_ERROR(s);
-  }
-  auto place = [&]() -> Result<uint32_t> {
-    char head[4];
-    ZEL_RETURN_IF_ERROR(readExact(*file_, 0, 4, head, path_ + " header"));
-    uint64_t headerNext = 0;
-    for (int i = 3; i >= 0; --i) headerNext = headerNext << 8 | static_cast<uint8_t>(head[i]);
-    auto size = file_->size();
-    if (!size.ok()) return size.status();
-    // The end of the file is always free; a header pointing a little past
-    // it (another writer's convention) is respected, an absurd one is not.
-    uint64_t next = std::max<uint64_t>(1, blocksFor(*size));
-    if (headerNext > next && headerNext <= next + 1024) next = headerNext;
-    if (next + need > UINT32_MAX) return Status::IOError(path_ + ": memo file is full");
-    // Blocks first, then the header: a crash leaves at worst unused blocks.
-    ZEL_RETURN_IF_ERROR(file_->write(next * kMemoBlockSize, data));
-    ZEL_RETURN_IF_ERROR(file_->write(0, headerBlock(static_cast<uint32_t>(next + need)).substr(0, 4)));
-    return static_cast<uint32_t>(next);
-  };
-  auto r = place();
-  if (shared_) (void)file_->unlock(locks::kMemoOffset, 1);
-  return r;
+  char head[4];
+  ZEL_RETURN_IF_ERROR(readExact(*file_, 0, 4, head, path_ + " header"));
+  uint64_t headerNext = 0;
+  for (int i = 3; i >= 0; --i) headerNext = headerNext << 8 | static_cast<uint8_t>(head[i]);
+  auto size = file_->size();
+  if (!size.ok()) return size.status();
+  // The end of the file is always free; a header pointing a little past
+  // it (another writer's convention) is respected, an absurd one is not.
+  uint64_t next = std::max<uint64_t>(1, blocksFor(*size));
+  if (headerNext > next && headerNext <= next + 1024) next = headerNext;
+  if (next + need > UINT32_MAX) return Status::IOError(path_ + ": memo file is full");
+  // Blocks first, then the header: a crash leaves at worst unused blocks.
+  ZEL_RETURN_IF_ERROR(file_->write(next * kMemoBlockSize, data));
+  ZEL_RETURN_IF_ERROR(file_->write(0, headerBlock(static_cast<uint32_t>(next + need)).substr(0, 4)));
+  return static_cast<uint32_t>(next);
 }
 
 Status MemoFile::zap() {

@@ -19,8 +19,10 @@ class MemoFile {
  public:
   // Writes an empty memo file (the header block alone), replacing any.
   static Status create(Env& env, const std::string& path);
-  // `shared`: other processes may place memos at the same time, so new
-  // blocks are taken under the memo allocation lock (lock_ranges.h).
+  // `shared`: other processes may place memos at the same time, so memos
+  // are written under the memo lock held exclusively and read under it
+  // held shared (lock_ranges.h). Another process holds it only for one
+  // memo, so a refusal is waited out for up to a second before Locked.
   static Result<std::unique_ptr<MemoFile>> open(Env& env, const std::string& path, bool shared,
                                                 bool readOnly);
 
@@ -44,6 +46,12 @@ class MemoFile {
  private:
   MemoFile(std::unique_ptr<File> f, std::string path, bool shared)
       : file_(std::move(f)), path_(std::move(path)), shared_(shared) {}
+  Result<std::string> readUnlocked(uint32_t block);
+  Result<uint32_t> writeUnlocked(std::string_view text, uint32_t oldBlock);
+  // Runs `body` under the memo lock of `kind` in shared use, directly in
+  // exclusive use.
+  template <class F>
+  auto underLock(LockKind kind, F&& body) -> decltype(body());
   std::unique_ptr<File> file_;
   std::string path_;
   bool shared_;

@@ -1,13 +1,14 @@
 // Env: every file, directory and lock operation of the table engine.
 //
 // PosixEnv is the real one (pread/pwrite, open-file-description byte-range
-// locks); MemEnv keeps files in memory for fast tests, with the same lock
+// locks, flock for the open mark); MemEnv keeps files in memory for fast tests, with the same lock
 // semantics between its handles; FaultEnv wraps another Env to fail chosen
 // calls (I/O-error and crash tests). No call throws; every lock call returns
 // at once.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,19 @@ class File {
   // Whether another handle holds a lock conflicting with `kind` on the range
   // (for the administrator's lock listing); false when free.
   virtual Result<bool> isLockedByOther(uint64_t off, uint64_t len, LockKind kind) = 0;
+
+  // The whole-file mark other programs take on a table file they open (on
+  // Linux flock): kShared for a shared open, kExclusive for an exclusive
+  // one. Held until the handle closes; Locked at once when another handle
+  // (of this or another process) holds a conflicting one. A handle is
+  // marked once (InvalidArgument after that). PosixEnv leaves it out on
+  // network file systems (posix_env.cpp says why) and answers OK there.
+  virtual Status markOpen(LockKind kind) = 0;
+  // Whether another handle holds a mark conflicting with `kind`; asked of a
+  // handle without a mark (InvalidArgument otherwise). PosixEnv finds out by
+  // taking the mark for an instant, so an exclusive open elsewhere in that
+  // instant is refused; false on network file systems.
+  virtual Result<bool> isMarkedOpenByOther(LockKind kind) = 0;
 };
 
 struct OpenOptions {
@@ -64,6 +78,12 @@ class Env {
 // survive the closing of other descriptors of the same file.
 Env& posixEnv();
 
+// A POSIX Env that takes `onNetwork(fd)` as the answer to whether a file
+// lies on a network file system, instead of asking its type; tests use it
+// to run the network branch of markOpen on a local disk. It must outlive
+// the files it opens.
+std::unique_ptr<Env> makePosixEnv(std::function<bool(int fd)> onNetwork);
+
 // A fresh in-memory Env. Its files outlive the handles that use them; locks
 // conflict between handles exactly as PosixEnv's do. Thread-safe.
 std::unique_ptr<Env> makeMemEnv();
@@ -87,6 +107,8 @@ class FileWrapper : public File {
   Result<bool> isLockedByOther(uint64_t off, uint64_t len, LockKind kind) override {
     return target_->isLockedByOther(off, len, kind);
   }
+  Status markOpen(LockKind kind) override { return target_->markOpen(kind); }
+  Result<bool> isMarkedOpenByOther(LockKind kind) override { return target_->isMarkedOpenByOther(kind); }
 
  protected:
   File& target() { return *target_; }

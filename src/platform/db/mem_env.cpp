@@ -26,6 +26,13 @@ struct Node {
   std::mutex mu;
   std::string data;
   std::vector<HeldLock> locks;
+  std::map<uint64_t, LockKind> marks;  // whole-file open marks by owner
+
+  bool markConflicts(uint64_t owner, LockKind kind) const {
+    for (const auto& [o, k] : marks)
+      if (o != owner && (kind == LockKind::kExclusive || k == LockKind::kExclusive)) return true;
+    return false;
+  }
 
   // Removes owner's locks over [off, end), splitting those that stick out.
   void release(uint64_t owner, uint64_t off, uint64_t end) {
@@ -60,6 +67,7 @@ class MemFile : public File {
   ~MemFile() override {
     std::lock_guard g(node_->mu);
     node_->release(owner_, 0, UINT64_MAX);
+    node_->marks.erase(owner_);
   }
 
   Status read(uint64_t off, size_t n, char* buf, size_t* got) override {
@@ -111,6 +119,20 @@ class MemFile : public File {
   Result<bool> isLockedByOther(uint64_t off, uint64_t len, LockKind kind) override {
     std::lock_guard g(node_->mu);
     return node_->conflicts(owner_, off, len == 0 ? UINT64_MAX : off + len, kind);
+  }
+
+  Status markOpen(LockKind kind) override {
+    std::lock_guard g(node_->mu);
+    if (node_->marks.count(owner_)) return Status::InvalidArgument("file already marked open");
+    if (node_->markConflicts(owner_, kind)) return Status::Locked("file is open elsewhere");
+    node_->marks[owner_] = kind;
+    return Status::OK();
+  }
+
+  Result<bool> isMarkedOpenByOther(LockKind kind) override {
+    std::lock_guard g(node_->mu);
+    if (node_->marks.count(owner_)) return Status::InvalidArgument("file holds an open mark of its own");
+    return node_->markConflicts(owner_, kind);
   }
 
  private:

@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cstring>
 
 #include "platform/db/env.h"
+#include "platform/sys/file_system.h"
 
 namespace zel::db {
 
@@ -25,9 +27,12 @@ Status errnoStatus(const std::string& what, int err) {
   }
 }
 
+using NetworkTest = std::function<bool(int fd)>;
+
 class PosixFile : public File {
  public:
-  PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  PosixFile(int fd, std::string path, const NetworkTest& onNetwork)
+      : fd_(fd), path_(std::move(path)), onNetwork_(onNetwork) {}
   ~PosixFile() override { ::close(fd_); }
 
   Status read(uint64_t off, size_t n, char* buf, size_t* got) override {
@@ -94,7 +99,40 @@ class PosixFile : public File {
     return fl.l_type != F_UNLCK;
   }
 
+  // The mark is flock, as the other programs take it, but only on local file
+  // systems: on NFS Linux turns flock into a byte-range lock over the whole
+  // file, which would refuse every record lock of another workstation (and
+  // be refused by them), and SMB/CIFS maps it to whole-file locks on the
+  // server. There the engine's own open-mode range alone tells who has the
+  // file open, and other programs' opens go unseen.
+  Status markOpen(LockKind kind) override {
+    if (marked_) return Status::InvalidArgument(path_ + " is already marked open");
+    if (!onNetwork_(fd_)) ZEL_RETURN_IF_ERROR(setMark(kind));
+    marked_ = true;
+    return Status::OK();
+  }
+
+  Result<bool> isMarkedOpenByOther(LockKind kind) override {
+    if (marked_) return Status::InvalidArgument(path_ + " holds an open mark of its own");
+    if (onNetwork_(fd_)) return false;
+    Status s = setMark(kind);
+    if (s.isLocked()) return true;
+    ZEL_RETURN_IF_ERROR(s);
+    (void)::flock(fd_, LOCK_UN);
+    return false;
+  }
+
  private:
+  Status setMark(LockKind kind) {
+    int op = (kind == LockKind::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+    while (::flock(fd_, op) != 0) {
+      if (errno == EINTR) continue;
+      if (errno == EWOULDBLOCK) return Status::Locked(path_ + " is open elsewhere");
+      return errnoStatus("marking " + path_ + " open", errno);
+    }
+    return Status::OK();
+  }
+
   Status setLock(uint64_t off, uint64_t len, short type) {
     struct flock fl{};
     fl.l_type = type;
@@ -112,10 +150,14 @@ class PosixFile : public File {
 
   int fd_;
   std::string path_;
+  const NetworkTest& onNetwork_;
+  bool marked_ = false;
 };
 
 class PosixEnv : public Env {
  public:
+  explicit PosixEnv(NetworkTest onNetwork) : onNetwork_(std::move(onNetwork)) {}
+
   Result<std::unique_ptr<File>> open(const std::string& path, const OpenOptions& o) override {
     int flags = O_CLOEXEC | (o.readOnly ? O_RDONLY : O_RDWR);
     if (o.create || o.mustNotExist) flags |= O_CREAT;
@@ -126,7 +168,7 @@ class PosixEnv : public Env {
       fd = ::open(path.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return errnoStatus("opening " + path, errno);
-    return std::unique_ptr<File>(new PosixFile(fd, path));
+    return std::unique_ptr<File>(new PosixFile(fd, path, onNetwork_));
   }
 
   bool exists(const std::string& path) override {
@@ -166,13 +208,20 @@ class PosixEnv : public Env {
     ::closedir(d);
     return names;
   }
+
+ private:
+  NetworkTest onNetwork_;
 };
 
 }  // namespace
 
 Env& posixEnv() {
-  static PosixEnv env;
+  static PosixEnv env([](int fd) { return isOnNetworkFileSystem(fd); });
   return env;
+}
+
+std::unique_ptr<Env> makePosixEnv(std::function<bool(int fd)> onNetwork) {
+  return std::make_unique<PosixEnv>(std::move(onNetwork));
 }
 
 Status readExact(File& f, uint64_t off, size_t n, char* buf, const std::string& what) {

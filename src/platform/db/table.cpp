@@ -49,6 +49,16 @@ auto retryIndex(F&& f) -> decltype(f()) {
   }
 }
 
+// Marks a table handle as open in `kind`: the engine's own open-mode lock
+// and the whole-file mark other programs take (lock_ranges.h). On failure
+// the caller drops the handle, and what it took goes with it.
+Status claimOpenMode(File& f, LockKind kind, const std::string& path) {
+  Status s = f.lock(locks::kOpenModeOffset, 1, kind);
+  if (s.ok()) s = f.markOpen(kind);
+  if (s.isLocked()) return Status::Locked(path + " is in use by another workstation");
+  return s;
+}
+
 // A file handle shared by an index and its table, so the table can sync the
 // index file the index owns.
 using SharedFile = FileWrapper;
@@ -103,10 +113,8 @@ Status Table::create(Env& env, const std::string& path, const std::vector<FieldD
   o.create = true;
   auto f = env.open(path, o);
   if (!f.ok()) return f.status();
-  // Never empty a table someone has open.
-  auto inUse = (*f)->isLockedByOther(locks::kOpenModeOffset, 1, LockKind::kExclusive);
-  if (!inUse.ok()) return inUse.status();
-  if (*inUse) return Status::Locked(path + " is in use by another workstation");
+  // Never empty a table someone has open; and nobody opens it half made.
+  ZEL_RETURN_IF_ERROR(claimOpenMode(**f, LockKind::kExclusive, path));
   ZEL_RETURN_IF_ERROR((*f)->truncate(0));
   std::string bytes = encodeHeader(*layout, clock().now());
   bytes += kEndOfFile;
@@ -125,9 +133,7 @@ Result<std::unique_ptr<Table>> Table::open(Env& env, const std::string& path, Op
   t->file_ = std::move(f).value();
   // A read-only handle cannot hold a write lock; it opens as shared.
   LockKind kind = t->exclusive() ? LockKind::kExclusive : LockKind::kShared;
-  Status s = t->file_->lock(locks::kOpenModeOffset, 1, kind);
-  if (s.isLocked()) return Status::Locked(path + " is in use by another workstation");
-  ZEL_RETURN_IF_ERROR(s);
+  ZEL_RETURN_IF_ERROR(claimOpenMode(*t->file_, kind, path));
 
   auto size = t->file_->size();
   if (!size.ok()) return size.status();
@@ -157,7 +163,7 @@ Result<std::unique_ptr<Table>> Table::open(Env& env, const std::string& path, Op
       other[other.size() - 3] = last == 't' ? 'd' : 'D';
       if (env.exists(other)) mp = other;
     }
-    auto m = MemoFile::open(env, mp, mode == OpenMode::kShared, readOnly);
+    auto m = MemoFile::open(env, mp, !t->exclusive(), readOnly);
     if (!m.ok()) {
       if (m.status().isNotFound()) return Status::NotFound(path + ": memo file " + mp + " is missing");
       return m.status();
@@ -578,8 +584,9 @@ Status Table::appendRecord(std::string record) {
 
 // The kept records go to a new file beside the table, which then takes the
 // table's name: a failure or a crash at any point leaves either the old
-// table or the new one, never a mixture. The new file is locked exclusive
-// before it takes the name, so no other process can open it in between.
+// table or the new one, never a mixture. The new file is claimed exclusive
+// (both open marks) before it takes the name, so no other process can open
+// it in between.
 Status Table::rewrite(const std::function<bool(std::string_view)>& keep) {
   ZEL_RETURN_IF_ERROR(checkWritable());
   if (!exclusive()) return Status::InvalidArgument(path_ + " must be open exclusive");
@@ -616,7 +623,7 @@ Status Table::rewrite(const std::function<bool(std::string_view)>& keep) {
     header.replace(1, 7, encodeDateAndCount(clock().now(), out));
     ZEL_RETURN_IF_ERROR(nf->write(0, header));
     ZEL_RETURN_IF_ERROR(nf->sync());
-    ZEL_RETURN_IF_ERROR(nf->lock(locks::kOpenModeOffset, 1, LockKind::kExclusive));
+    ZEL_RETURN_IF_ERROR(claimOpenMode(*nf, LockKind::kExclusive, path_));
     ZEL_RETURN_IF_ERROR(env_.rename(tmp, path_));
     count_ = out;
     return Status::OK();

@@ -27,10 +27,11 @@
 // process killed meanwhile leaves whole records past the header's count
 // (every open counts them) and an index that may miss keys: reindex() or
 // the table tool's index command rebuilds it. In shared use index files are changed under
-// their update lock and memos are placed under the memo lock; those two are
-// held by another process only for the few writes of one change, so the
-// table waits them out (up to two seconds for an index, one for a memo)
-// rather than failing a cursor move or a write.
+// their update lock, and memos are written under the memo lock and read
+// under it held shared; those two are held by another process only for
+// one change or one memo, so the table waits them out (up to two seconds
+// for an index, one for a memo) rather than failing a cursor move, a read
+// or a write.
 //
 // Errors are Status values, never exceptions. Not thread-safe: one Table
 // per thread (two Tables on one file lock each other out as two processes

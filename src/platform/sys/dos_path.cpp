@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/sys/cp850.h"
+#include "platform/sys/file_system.h"
 
 namespace zel::dos {
 namespace {
@@ -208,29 +208,9 @@ std::string currentDirectory() {
   return "C:\\";
 }
 
-bool isNetworkFsType(unsigned long magic) {
-  switch (magic) {
-    case 0x6969UL:      // NFS
-    case 0x517BUL:      // SMB
-    case 0xFF534D42UL:  // CIFS
-    case 0xFE534D42UL:  // SMB2
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool isNetworkDrive(std::string_view dosPath) {
   auto host = toHost(dosPath, PathKind::kDirectory);
-  if (!host.ok()) return false;
-  fs::path p = *host;
-  for (;;) {
-    struct statfs sf {};
-    if (::statfs(p.c_str(), &sf) == 0)
-      return isNetworkFsType(static_cast<unsigned long>(sf.f_type));
-    if (!p.has_parent_path() || p.parent_path() == p) return false;
-    p = p.parent_path();
-  }
+  return host.ok() && isOnNetworkFileSystem(*host);
 }
 
 bool directoryExists(std::string_view dosPath) {

@@ -50,10 +50,8 @@ std::optional<std::string> fromHost(std::string_view hostPath);
 std::string currentDirectory();
 
 // Whether the file system holding the path (its nearest existing folder) is
-// NFS or SMB/CIFS. false for an unmapped drive.
+// NFS or SMB/CIFS (file_system.h). false for an unmapped drive.
 bool isNetworkDrive(std::string_view dosPath);
-// The same test on a statfs magic number.
-bool isNetworkFsType(unsigned long magic);
 
 bool directoryExists(std::string_view dosPath);
 // An existing entry that is not a directory.
