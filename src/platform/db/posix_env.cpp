@@ -31,8 +31,8 @@ using NetworkTest = std::function<bool(int fd)>;
 
 class PosixFile : public File {
  public:
-  PosixFile(int fd, std::string path, const NetworkTest& onNetwork)
-      : fd_(fd), path_(std::move(path)), onNetwork_(onNetwork) {}
+  PosixFile(int fd, std::string path, NetworkTest onNetwork)
+      : fd_(fd), path_(std::move(path)), onNetwork_(std::move(onNetwork)) {}
   ~PosixFile() override { ::close(fd_); }
 
   Status read(uint64_t off, size_t n, char* buf, size_t* got) override {
@@ -150,7 +150,7 @@ class PosixFile : public File {
 
   int fd_;
   std::string path_;
-  const NetworkTest& onNetwork_;
+  NetworkTest onNetwork_;  // a copy: a file may outlive its env
   bool marked_ = false;
 };
 
