@@ -9,6 +9,7 @@
 // message line go through the screen toolkit (MENS, AVISOSN) on console().
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,41 @@ struct DirectoryLinks {
 DirectoryLinks& directoryLinks();
 void resetDirectoryLinks();  // tests
 
+// The width of the fields a directory is stored in: the program, data and
+// work directories of CONFIG (ROTADOANO, ROTATIVID, DIRTRAB, DIRPROV) and
+// the rows of the directory lists (DIRETOR), from the catalogue: 40. Only
+// what is stored has a limit; the prefixes with file names in memory have
+// none.
+size_t directoryFieldWidth();
+
+// A directory in the form it is stored in (dos::directoryForms: a host path
+// such as "/srv/zel" gives "C:\SRV\ZEL", a DOS path is upper-cased). When its
+// DOS form does not fit `width` columns, or a host path lies outside every
+// mapped drive, `dos` is empty and `problem` holds the lines (CP850) that
+// say which directory, how long it may be and how to make it fit: a drive
+// letter mapped with ZEL_DRIVE_x to the folder above it ("ZEL_DRIVE_F=
+// /home/maria/Documentos/contabilidade, que dá F:\ZEL2009"), or to the
+// directory itself when even that would not fit. A directory is never cut.
+struct DirectoryForm {
+  std::string dos;   // CP850, upper case, no final backslash but a root's
+  std::string host;  // UTF-8; "" when a DOS path's drive is not mapped
+  std::vector<std::string> problem;
+  bool fits() const { return problem.empty(); }
+};
+DirectoryForm directoryForm(std::string_view path, size_t width = directoryFieldWidth());
+
+// A directory typed into a field (CP850): a host path, one that starts with
+// "/" (in any case: the fields upper-case what is typed), is replaced by its
+// DOS form; when that has none or does not fit the field, directoryForm's
+// lines are shown in an alert box ("Ok") and the answer is false. A DOS
+// path is left as typed.
+bool typedDirectory(std::string& value);
+
+// A directory read from a table: one an earlier version stored as a host
+// path ("/srv/zel") reads as its DOS form when that fits; any other comes
+// back trimmed.
+std::string storedDirectory(std::string_view stored);
+
 // Whether `path` is an existing directory (VERDIR); when not, the message
 // line says "<Dir> " + path + "näo encontrado. Assumiremos o default" and
 // the answer is false.
@@ -44,7 +80,9 @@ bool CRI_NDIR(std::string_view path, std::string_view purpose);
 // is `current` (window 3: the current value above, the entry below, drive
 // checked on leaving the field). Returns the chosen directory padded to 40:
 // `current` unchanged after Esc, "D:\" for an entry "D:", the entry itself
-// for a drive root or for a longer path that exists or was created.
+// for a drive root or for a longer path that exists or was created. A host
+// path typed ("/srv/zel") needs no drive: it becomes its DOS form first
+// (typedDirectory), and one that does not fit is refused.
 std::string NOVA_ROTA(std::string_view name, std::string_view current);
 
 // Menu command: the work directory. DIRTRAB := NOVA_ROTA("DIRTRAB", DIRTRAB),
@@ -74,23 +112,39 @@ bool TROCASIM(int mode);
 // false. Area 9 is current afterwards.
 bool DIRETO();
 
-// Start-up, program directory: ROTADEF from `dirdef` (DDO2009) when it is an
-// existing directory (trimmed, no trailing backslash), otherwise (after
-// CONFER_DIR's message when it was given) the current drive and directory.
-std::string programDirectory(std::string_view dirdef);
+// Start-up, program directory (ROTADEF): `dirdef` (DDO2009, CP850, a host
+// or a DOS path) in its DOS form when it is an existing directory,
+// otherwise the current directory in its DOS form. Either must fit the
+// directory fields: when DDO2009 (given at all) or the current directory
+// used does not, `problem` holds directoryForm's lines and the start must
+// end before anything is written.
+struct ProgramDirectory {
+  std::string dir;             // DOS form, no trailing backslash (a root keeps it)
+  std::string dirdef;          // DDO2009 in its DOS form, "" when not given
+  bool dirdefMissing = false;  // DDO2009 given but no existing directory
+  std::vector<std::string> problem;
+};
+// Without any message (the command line asks it before the console is up).
+ProgramDirectory findProgramDirectory(std::string_view dirdef);
+// The same, with CONFER_DIR's message when DDO2009 names no existing
+// directory.
+ProgramDirectory programDirectory(std::string_view dirdef);
 
 // Start-up, after the terminal's CONFIG row was read into ROTATIVID and
-// DIRTRAB (CONFIG open in area 42): a data directory that does not exist is
-// reported ("O diretório " + it + " näo encontrado.Assumido o atual."),
-// replaced by `rotadef` and stored in the row; a missing work directory
-// silently becomes ROTA. Then ROTA, LOCARQ, LOCTRAB and DIRORIG are set.
+// DIRTRAB (CONFIG open in area 42): both are read through storedDirectory
+// (a data directory that changed so is stored again); a data directory that
+// does not exist is reported ("O diretório " + it + " näo encontrado.
+// Assumido o atual."), replaced by `rotadef` and stored in the row; a
+// missing work directory silently becomes ROTA. Then ROTA, LOCARQ, LOCTRAB
+// and DIRORIG are set.
 void checkStartDirectories(std::string_view rotadef);
 
 // Start-up, after the reference set is open: DIRETOR := LOCARQ upper-cased
-// without its backslash; the first row of the list whose trimmed DIRETOR
-// equals it is made the selected one (TROCASIM) unless it already is; with
-// no such row one is appended, marked "S". Area 26 is current afterwards
-// (area 42 when TROCASIM ran).
+// without its backslash; the first row of the list whose DIRETOR
+// (storedDirectory, upper-cased) equals it is made the selected one
+// (TROCASIM) unless it already is, and written in its DOS form when it was
+// a host path; with no such row one is appended, marked "S". Area 26 is
+// current afterwards (area 42 when TROCASIM ran).
 void reconcileDirectoryList();
 
 // Cell checks of the directory list (list editor mode 14, TROCA_NAO), run
@@ -98,8 +152,11 @@ void reconcileDirectoryList();
 // TROCASIM(1) and reselects area 26; "N" and blank are accepted; anything
 // else is refused after the notice "Digite (S)im ou (N)äo ". A blank
 // DIRETOR is refused with "E necessário preencher o nome do diretório";
-// otherwise CRI_NDIR(value, "ZEL2009") decides.
-bool TROCA_NAO(int column, std::string_view value);
+// otherwise it goes through typedDirectory, which may replace `value` by
+// the DOS form the editor then stores, and CRI_NDIR(value, "ZEL2009")
+// decides. (The DO2009 list, mode 15, passes its cells through
+// typedDirectory alone.)
+bool TROCA_NAO(int column, std::string& value);
 
 // The windows of the two directory lists, as data for the list editor:
 // mode 14 edits table 26, mode 15 table 36 (the DO2009 directories).

@@ -41,7 +41,8 @@ std::string NOVA_ROTA(std::string_view name, std::string_view current) {
     Value entry(std::string(40, ' '));
     FormReader reader;
     FormField field = FormField::of(kEntryRow, kEntryCol, cp850Upper(name), entry, "@!");
-    field.valid = [&entry] { return ESPCIF(entry.text()); };
+    // A host path ("/srv/zel") needs no drive: it becomes its DOS form below.
+    field.valid = [&entry] { return trim(entry.text()).starts_with('/') || ESPCIF(entry.text()); };
     reader.add(std::move(field));
     const ReadResult r = reader.read();
 
@@ -50,7 +51,8 @@ std::string NOVA_ROTA(std::string_view name, std::string_view current) {
       result = trim(current);
       break;
     }
-    const std::string typed = trim(entry.text());
+    std::string typed = trim(entry.text());
+    if (!typedDirectory(typed)) continue;  // refused with its reason
     if (typed.size() == 2) {  // a drive letter and its colon: that drive's root
       result = typed + "\\";
       break;

@@ -74,9 +74,13 @@ bool TROCASIM(int /*mode: both callers' modes take the same steps*/) {
     (void)list->unlockRecord(chosen);
     return false;
   }
-  std::string dir = upperTrim(list->text("DIRETOR"));
+  const std::string stored = trim(list->text("DIRETOR"));
+  const std::string read = storedDirectory(stored);
+  std::string dir = cp850Upper(read);
   if (dir.empty()) {
     dir = cp850Upper(withoutBackslash(st.ARQDEF));
+    (void)putField(*list, "DIRETOR", dir);
+  } else if (read != stored) {  // a host path an earlier version stored
     (void)putField(*list, "DIRETOR", dir);
   }
   (void)list->unlockRecord(chosen);
@@ -129,8 +133,15 @@ void reconcileDirectoryList() {
   if (!list) return;
   selectArea("26");
   for (Status s = list->goTop(); s.ok() && !list->eof(); s = list->skip()) {
-    if (upperTrim(list->text("DIRETOR")) != st.DIRETOR) continue;
-    if (trim(list->text("SELEC")) != "S") (void)TROCASIM(1);
+    const std::string stored = trim(list->text("DIRETOR"));
+    const std::string read = storedDirectory(stored);
+    if (cp850Upper(read) != st.DIRETOR) continue;
+    if (trim(list->text("SELEC")) != "S") {
+      (void)TROCASIM(1);  // writes the DOS form of a host path too
+    } else if (read != stored && REC_LOCK(5)) {
+      (void)putField(*list, "DIRETOR", st.DIRETOR);
+      (void)list->unlockRecord(list->recno());
+    }
     return;
   }
   if (!ADD_REC(5)) return;

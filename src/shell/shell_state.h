@@ -24,7 +24,7 @@ namespace zel::shell {
 struct ShellState {
   // Identity and directories.
   std::string VERSAO = "1.2Da";
-  std::string DIRDEF;   // DDO2009 as given (may be empty)
+  std::string DIRDEF;   // DDO2009 in its DOS form (may be empty)
   std::string ROTADEF;  // program directory, no trailing backslash
   std::string DIRPROV, ROTAZEL, XDRIVE;
 
@@ -96,6 +96,10 @@ struct ShellState {
   // The menu bar while the menu loop runs, and the request to end it.
   MenuBar* bar = nullptr;
   bool ending = false;
+  // Why the start ended before anything was written (CP850 lines: a
+  // program directory that does not fit the directory fields); empty
+  // otherwise.
+  std::vector<std::string> stopReason;
 };
 
 ShellState& shellState();

@@ -49,7 +49,7 @@ void buildColourLists(ShellState& st) {
 // the settings.
 void loadConfig(ShellState& st) {
   data::DataState& ds = data::dataState();
-  data::ConfigRowInputs in{ds.NUSU, st.ROTADEF, utf8ToCp850(st.DIRDEF), Date::today()};
+  data::ConfigRowInputs in{ds.NUSU, st.ROTADEF, st.DIRDEF, Date::today()};
   auto fallback = data::configNewRow(in);
   db::Table* t = data::areaTable("42");
   const bool row = t && seekTerminalRow("42");
@@ -132,7 +132,7 @@ bool CONFIGURA(const std::string& nusu) {
   if (seekTerminalRow("42")) return true;
   db::Table* t = data::areaTable("42");
   if (t && data::ADD_REC(5)) {
-    data::ConfigRowInputs in{nusu, st.ROTADEF, utf8ToCp850(st.DIRDEF), Date::today()};
+    data::ConfigRowInputs in{nusu, st.ROTADEF, st.DIRDEF, Date::today()};
     Status s = putFields(*t, data::configNewRow(in));
     if (!s.ok()) data::dataState().out().alert(s.toString());
     (void)t->unlockAll();
@@ -219,6 +219,7 @@ bool startUp(const std::string& terminalArgument, MenuBar& bar) {
 
   // 1. First values.
   st.VERSAO = "1.2Da";
+  st.stopReason.clear();
   setPrintLists(st);
   // 2-3. Screen, windows 1 to 10, console settings.
   for (int w = 1; w <= 10; ++w) REDEFJAN(w, 48, 112, 7, 1, 5, 6, 12, kWinShadow);
@@ -227,9 +228,15 @@ bool startUp(const std::string& terminalArgument, MenuBar& bar) {
   st.ALJA.fill(0);
   st.ACJA.fill(0);
   db::setHideDeleted(true);
-  // 4. Program directory.
-  st.DIRDEF = envText("DDO2009");
-  st.ROTADEF = data::programDirectory(utf8ToCp850(st.DIRDEF));
+  // 4. Program directory, in its DOS form; one that does not fit the
+  // directory fields ends the start before anything is written.
+  data::ProgramDirectory program = data::programDirectory(utf8ToCp850(envText("DDO2009")));
+  if (!program.problem.empty()) {
+    st.stopReason = std::move(program.problem);
+    return false;
+  }
+  st.DIRDEF = program.dirdef;
+  st.ROTADEF = program.dir;
   ds.ARQDEF = BAR_DIR(st.ROTADEF);
   // 5. Terminal number and its colours.
   std::string nusu;
@@ -318,7 +325,7 @@ int runProgram(const std::string& terminalArgument) {
   MenuBar bar(screenState().COR_1_CLI);
   if (!startUp(terminalArgument, bar)) {
     data::closeAllAreas();
-    return 1;
+    return shellState().stopReason.empty() ? 1 : 2;
   }
   menuLoop(bar);
   data::closeAllAreas();

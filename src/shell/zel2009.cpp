@@ -4,10 +4,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "data/directories.h"
 #include "platform/console/console.h"
+#include "platform/sys/cp850.h"
 #include "shell/shell_state.h"
 
 namespace zel::shell {
@@ -32,6 +36,21 @@ constexpr const char* kUsage =
     "  --help       this text\n"
     "  --version    the version\n";
 
+// Lines of the program (CP850) on standard error, in UTF-8.
+void printLines(const std::vector<std::string>& lines) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    std::fprintf(stderr, "%s%s\n", i ? "  " : "zel2009: ", cp850ToUtf8(lines[i]).c_str());
+}
+
+// The DOS form of a program directory made with --init must fit the
+// directory fields for the program to start there; a warning when not.
+void warnIfTooLong(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::path abs = std::filesystem::absolute(dir, ec);
+  const data::DirectoryForm form = data::directoryForm(utf8ToCp850(ec ? dir : abs.string()));
+  if (!form.fits()) printLines(form.problem);
+}
+
 }  // namespace
 
 int MAIN(const std::vector<std::string>& args) {
@@ -52,6 +71,7 @@ int MAIN(const std::vector<std::string>& args) {
     std::string log;
     bool ok = initProgramDirectory(args[1], deliveredDataDir(), &log);
     std::fputs(log.c_str(), stderr);
+    if (ok) warnIfTooLong(args[1]);
     return ok ? 0 : 1;
   }
   if (first.size() > 1 && first[0] == '-' && (first[1] < '0' || first[1] > '9')) {
@@ -62,6 +82,14 @@ int MAIN(const std::vector<std::string>& args) {
   if (!terminalFromArgument(terminal)) {
     std::fprintf(stderr, "zel2009: terminal number %s does not fit two digits (0 to 99)\n",
                  terminal.c_str());
+    return 2;
+  }
+  // A program directory that cannot be stored ends the start before the
+  // terminal is taken over.
+  const char* dirdef = std::getenv("DDO2009");
+  data::ProgramDirectory program = data::findProgramDirectory(utf8ToCp850(dirdef ? dirdef : ""));
+  if (!program.problem.empty()) {
+    printLines(program.problem);
     return 2;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -77,6 +105,7 @@ int MAIN(const std::vector<std::string>& args) {
   setConsole(std::make_unique<Console>(std::move(backend)));
   int status = runProgram(terminal);
   setConsole(nullptr);  // gives the terminal back
+  printLines(shellState().stopReason);
   return status;
 }
 

@@ -19,7 +19,9 @@ namespace zel::shell {
 int MAIN(const std::vector<std::string>& args);
 
 // Start-up and menu loop; returns the exit status (0 after an exit command,
-// 1 when the configuration table cannot be opened).
+// 1 when the configuration table cannot be opened, 2 when the program
+// directory does not fit the directory fields: shellState().stopReason
+// says why).
 int runProgram(const std::string& terminalArgument);
 
 // The shell's services for the layers below: the data layer's boxes and
@@ -27,7 +29,8 @@ int runProgram(const std::string& terminalArgument);
 void installLinks();
 
 // Start-up steps 1 to 17, up to the menu bar; false when the program must
-// end (CONFIG could not be opened). The bar is left in shellState().bar.
+// end (CONFIG could not be opened, or the program directory does not fit:
+// stopReason). The bar is left in shellState().bar.
 bool startUp(const std::string& terminalArgument, MenuBar& bar);
 // The menu loop; returns once an exit command asked the program to end.
 void menuLoop(MenuBar& bar);

@@ -229,6 +229,45 @@ TEST_F(Directories, NovaRotaEntries) {
   EXPECT_EQ(helperAlerts, std::vector<std::string>(2, espcifMessage()));
 }
 
+TEST_F(Directories, NovaRotaTakesAHostPathInItsDosForm) {
+  // The field upper-cases what is typed; the host's names are found anyway.
+  type(root + "/prog/");
+  press({key::kEnter});
+  EXPECT_EQ(NOVA_ROTA("DIRTRAB", "C:\\DADOS"), pad40("C:\\PROG"));
+  type(root + "/Nova Pasta");
+  press({key::kEnter, 'S'});
+  EXPECT_EQ(NOVA_ROTA("DIRTRAB", "C:\\DADOS"), pad40("C:\\NOVA PASTA"));
+  EXPECT_TRUE(fs::is_directory(root + "/nova pasta"));
+  type(root);  // the folder of C: is its root
+  press({key::kEnter});
+  EXPECT_EQ(NOVA_ROTA("DIRTRAB", "C:\\DADOS"), pad40("C:\\"));
+  EXPECT_EQ(keys->escapesAfterEnd, 0);
+  EXPECT_TRUE(helperAlerts.empty()) << "no drive needed";
+}
+
+TEST_F(Directories, NovaRotaRefusesAHostPathWithoutADosFormThatFits) {
+  // Outside the folder of C:, and no other drive holds it.
+  type("/usr/share");
+  press({key::kEnter, kSnap, key::kEnter});
+  // With C: the host's root the DOS form gains two characters: 41.
+  const std::string deep = "/zel_nao_existe/" + std::string(23, 'x');
+  ASSERT_EQ(deep.size(), 39u);
+  // A key that leaves ZEL_DRIVE_C unset for the second entry.
+  constexpr int kRootIsC = 0x7ff2;
+  console().bindKey(kRootIsC, [](const ReadContext&) { ::unsetenv("ZEL_DRIVE_C"); });
+  press({kRootIsC});
+  type(deep);
+  press({key::kEnter, kSnap, key::kEnter, key::kEsc});
+  EXPECT_EQ(NOVA_ROTA("DIRTRAB", "C:\\DADOS"), pad40("C:\\DADOS"));
+  ::setenv("ZEL_DRIVE_C", root.c_str(), 1);
+  EXPECT_EQ(keys->escapesAfterEnd, 0);
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_TRUE(snapHas(0, std::string("näo fica na pasta de nenhum drive"_cp))) << snaps[0];
+  EXPECT_TRUE(snapHas(1, "C:\\ZEL_NAO_EXISTE\\" + std::string(23, 'X'))) << snaps[1];
+  EXPECT_TRUE(snapHas(1, "41 caracteres")) << snaps[1];
+  EXPECT_FALSE(fs::exists("/zel_nao_existe"));
+}
+
 TEST_F(Directories, NovaRotaReportsADirectoryThatCannotBeMadeAndStaysOpen) {
   std::ofstream(root + "/arquivo") << "x";
   type("C:\\ARQUIVO\\SUB");
@@ -257,10 +296,121 @@ TEST_F(Directories, ConferDirSaysWhatIsMissingOnTheMessageLine) {
   EXPECT_FALSE(CONFER_DIR("C:\\NADA"));
   const std::string said("<Dir> C:\\NADAnäo encontrado. Assumiremos o default"_cp);
   EXPECT_NE(row(24).find(said), std::string::npos) << row(24);
+}
 
-  EXPECT_EQ(programDirectory("  C:\\PROG\\ "), "C:\\PROG");
-  EXPECT_EQ(programDirectory("C:\\NADA"), GETDIR());
-  EXPECT_EQ(programDirectory(""), GETDIR());
+TEST_F(Directories, ProgramDirectoryFromTheEnvironmentOrTheCurrentDirectory) {
+  struct Back {
+    fs::path cwd = fs::current_path();
+    ~Back() { fs::current_path(cwd); }
+  } back;
+  fs::current_path(root + "/dados");
+  struct Case {
+    std::string dirdef;
+    std::string dir, stored;  // ROTADEF and DDO2009's DOS form
+    bool missing;
+  };
+  const Case cases[] = {
+      {"", "C:\\DADOS", "", false},
+      {"  c:\\prog\\ ", "C:\\PROG", "C:\\PROG", false},
+      {root + "/prog", "C:\\PROG", "C:\\PROG", false},
+      {root + "/PROG/", "C:\\PROG", "C:\\PROG", false},
+      {"../prog", "C:\\PROG", "C:\\PROG", false},
+      {"C:\\NADA", "C:\\DADOS", "C:\\NADA", true},
+      {root + "/nada", "C:\\DADOS", "C:\\NADA", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dirdef);
+    const ProgramDirectory p = findProgramDirectory(c.dirdef);
+    EXPECT_TRUE(p.problem.empty());
+    EXPECT_EQ(p.dir, c.dir);
+    EXPECT_EQ(p.dirdef, c.stored);
+    EXPECT_EQ(p.dirdefMissing, c.missing);
+  }
+  EXPECT_EQ(row(24), std::string(80, ' ')) << "found without a message";
+  EXPECT_EQ(programDirectory("C:\\NADA").dir, "C:\\DADOS");
+  EXPECT_NE(row(24).find("<Dir> C:\\NADA"), std::string::npos) << row(24);
+
+  // Too long: from the environment (even a missing one) or the current directory.
+  const std::string deep = root + "/documentos/contabilidade/escritorio/zel2009";
+  fs::create_directories(deep);
+  for (const std::string& dirdef : {deep, deep + "x", std::string()}) {
+    if (dirdef.empty()) fs::current_path(deep);
+    const ProgramDirectory p = findProgramDirectory(dirdef);
+    EXPECT_EQ(p.dir, "");
+    ASSERT_FALSE(p.problem.empty()) << dirdef;
+    EXPECT_EQ(p.problem[0], std::string("O diretório "_cp) + (dirdef.empty() ? deep : dirdef));
+  }
+  // Outside every drive.
+  fs::current_path("/usr");
+  EXPECT_FALSE(findProgramDirectory("").problem.empty());
+  EXPECT_FALSE(findProgramDirectory("/usr/share").problem.empty());
+}
+
+TEST_F(Directories, DirectoryFormsThatFitAndAdviceForThoseThatDoNot) {
+  EXPECT_EQ(directoryFieldWidth(), 40u);
+  const std::string deep = root + "/documentos/contabilidade/escritorio/zel2009";
+  struct Case {
+    std::string path;
+    std::string dos;                   // when it fits
+    std::vector<std::string> problem;  // UTF-8
+  };
+  const Case cases[] = {
+      {root, "C:\\", {}},
+      {root + "/prog", "C:\\PROG", {}},
+      {" " + root + "/Meus Dados/2009/ ", "C:\\MEUS DADOS\\2009", {}},
+      {"c:\\prog", "C:\\PROG", {}},
+      // 40 fits, 41 does not.
+      {root + "/" + std::string(37, 'a'), "C:\\" + std::string(37, 'A'), {}},
+      {root + "/" + std::string(38, 'a'),
+       "",
+       {"O diretório " + root + "/" + std::string(38, 'a'),
+        "seria C:\\" + std::string(38, 'A') + " nas tabelas:",
+        "41 caracteres, e os campos de diretório têm 40.",
+        "Mapeie uma letra de drive para ele, por exemplo",
+        "ZEL_DRIVE_F=" + root + "/" + std::string(38, 'a') + ", que dá F:\\."}},
+      {deep,
+       "",
+       {"O diretório " + deep,
+        "seria C:\\DOCUMENTOS\\CONTABILIDADE\\ESCRITORIO\\ZEL2009 nas tabelas:",
+        "46 caracteres, e os campos de diretório têm 40.",
+        "Mapeie uma letra de drive para a pasta acima dele, por exemplo",
+        "ZEL_DRIVE_F=" + root + "/documentos/contabilidade/escritorio, que dá F:\\ZEL2009."}},
+      {root + "/meus documentos/contabilidade/escritorio/zel2009",
+       "",
+       {"O diretório " + root + "/meus documentos/contabilidade/escritorio/zel2009",
+        "seria C:\\MEUS DOCUMENTOS\\CONTABILIDADE\\ESCRITORIO\\ZEL2009 nas tabelas:",
+        "51 caracteres, e os campos de diretório têm 40.",
+        "Mapeie uma letra de drive para a pasta acima dele, por exemplo",
+        "ZEL_DRIVE_F='" + root +
+            "/meus documentos/contabilidade/escritorio', que dá F:\\ZEL2009."}},
+      {"/usr/share",
+       "",
+       {"O diretório /usr/share", "näo fica na pasta de nenhum drive (C: e ZEL_DRIVE_x).",
+        "Mapeie uma letra de drive para a pasta acima dele, por exemplo",
+        "ZEL_DRIVE_F=/usr, que dá F:\\SHARE."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const DirectoryForm f = directoryForm(utf8ToCp850(c.path));
+    EXPECT_EQ(f.dos, c.dos);
+    std::vector<std::string> problem;
+    for (const auto& l : f.problem) problem.push_back(cp850ToUtf8(l));
+    EXPECT_EQ(problem, c.problem);
+    EXPECT_EQ(f.fits(), c.problem.empty());
+  }
+  // The advice takes a letter without a folder; the mapped drive gives the
+  // short form.
+  ::setenv("ZEL_DRIVE_F", (root + "/documentos").c_str(), 1);
+  const DirectoryForm mapped = directoryForm(deep);
+  EXPECT_EQ(mapped.dos, "F:\\CONTABILIDADE\\ESCRITORIO\\ZEL2009");
+  const DirectoryForm other = directoryForm(root + "/" + std::string(38, 'a'));
+  ASSERT_EQ(other.problem.size(), 5u);
+  EXPECT_EQ(other.problem[4].substr(0, 12), "ZEL_DRIVE_G=");
+  ::unsetenv("ZEL_DRIVE_F");
+  // Host paths an earlier version stored read as DOS paths; others trimmed.
+  EXPECT_EQ(storedDirectory(root + "/prog   "), "C:\\PROG");
+  EXPECT_EQ(storedDirectory("c:\\dados  "), "c:\\dados");
+  EXPECT_EQ(storedDirectory(deep), deep) << "no DOS form that fits: left alone";
 }
 
 TEST_F(Directories, CriNdirAsksOnlyForWhatIsMissing) {
@@ -307,7 +457,8 @@ class Switching : public Directories {
 TEST_F(Switching, SelectingASecondRowSwitchesEverything) {
   db::Table* list = areaTable("26");
   ASSERT_TRUE(list->goTo(2).ok());
-  EXPECT_TRUE(TROCA_NAO(1, "S"));
+  std::string mark = "S";
+  EXPECT_TRUE(TROCA_NAO(1, mark));
   EXPECT_EQ(currentArea(), "26") << "the list is reselected";
 
   EXPECT_EQ(listRows(), (std::vector<std::pair<std::string, std::string>>{{"N", "C:\\DADOS"},
@@ -367,7 +518,8 @@ TEST_F(Switching, ARowHeldElsewhereKeepsEverythingAsItWas) {
   ASSERT_TRUE(other.ok());
   ASSERT_TRUE((*other)->lockRecord(2).ok());
   ASSERT_TRUE(areaTable("26")->goTo(2).ok());
-  EXPECT_FALSE(TROCA_NAO(1, "S"));
+  std::string mark = "S";
+  EXPECT_FALSE(TROCA_NAO(1, mark));
   EXPECT_EQ(ui.messageLine,
             std::string("ATENÇAO! Registro näo ficou disponível. Dado näo será gravado."_cp));
   (void)(*other)->unlockAll();
@@ -402,22 +554,28 @@ TEST_F(Switching, AListThatCannotBeWrittenIsReportedAndNothingSwitches) {
 TEST_F(Switching, CellChecksOfTheList) {
   struct Case {
     int column;
-    const char* value;
+    std::string value;
     bool accepted;
     std::string_view notice;  // empty: nothing is shown
+    std::string stored;       // the value afterwards
   };
   const Case cases[] = {
-      {1, "N", true, ""},
-      {1, " ", true, ""},
-      {1, "X", false, "Digite (S)im ou (N)äo "_cp},
-      {2, "  ", false, "E necessário preencher o nome do diretório"_cp},
-      {2, "C:\\OUTRO", true, ""},
+      {1, "N", true, "", "N"},
+      {1, " ", true, "", " "},
+      {1, "X", false, "Digite (S)im ou (N)äo "_cp, "X"},
+      {2, "  ", false, "E necessário preencher o nome do diretório"_cp, "  "},
+      {2, "C:\\OUTRO", true, "", "C:\\OUTRO"},
+      // A host path, upper-cased by the column's picture, becomes its DOS form.
+      {2, cp850Upper(root) + "/OUTRO  ", true, "", "C:\\OUTRO"},
+      {2, "/USR/SHARE", false, "näo fica na pasta de nenhum drive"_cp, "/USR/SHARE"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.column) + " '" + c.value + "'");
     snaps.clear();
     if (!c.notice.empty()) press({kSnap, key::kEnter});
-    EXPECT_EQ(TROCA_NAO(c.column, c.value), c.accepted);
+    std::string value = c.value;
+    EXPECT_EQ(TROCA_NAO(c.column, value), c.accepted);
+    EXPECT_EQ(value, c.stored);
     if (!c.notice.empty()) {
       EXPECT_TRUE(snapHas(0, c.notice));
     }

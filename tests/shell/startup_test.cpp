@@ -2,6 +2,8 @@
 // directory, and the opening screen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -266,6 +268,113 @@ TEST_F(FirstStart, RemovedDataDirectoryIsReportedOnceAndReplaced) {
   EXPECT_EQ(run(), 0);
   ASSERT_EQ(snaps.size(), 1u);
   EXPECT_EQ(snaps[0].find(std::string("näo encontrado"_cp)), std::string::npos);
+}
+
+TEST_F(FirstStart, HostPathInDdo2009IsStoredInItsDosForm) {
+  // Written as Linux users write it, with and without the final separator;
+  // the current directory is elsewhere.
+  std::filesystem::current_path(root);
+  for (const std::string& ddo : {root + "/prog", root + "/prog/"}) {
+    SCOPED_TRACE(ddo);
+    ::setenv("DDO2009", ddo.c_str(), 1);
+    script({key::kAltT});
+    ASSERT_EQ(run(), 0);
+    auto config = open("CONFIG.DBF");
+    ASSERT_EQ(config->recordCount(), 1u);
+    ASSERT_TRUE(config->goTop().ok());
+    for (const char* f : {"ROTATIVID", "ROTADOANO", "DIRTRAB", "DIRPROV"})
+      EXPECT_EQ(config->text(f), "C:\\PROG") << f;
+    auto dirs = open("DIRAR00.DBF");
+    ASSERT_EQ(dirs->recordCount(), 1u);
+    ASSERT_TRUE(dirs->goTop().ok());
+    EXPECT_EQ(dirs->text("DIRETOR"), "C:\\PROG");
+    auto doDirs = open("DIRET00.DBF");
+    ASSERT_TRUE(doDirs->goTop().ok());
+    EXPECT_EQ(doDirs->text("DIRETOR"), "C:\\PROG");
+  }
+}
+
+TEST_F(FirstStart, HostPathsStoredBeforeAreWrittenAsDosPaths) {
+  script({key::kAltT});
+  ASSERT_EQ(run(), 0);
+  const std::string host = root + "/prog";
+  for (const char* file : {"CONFIG.DBF", "DIRAR00.DBF"}) {
+    auto t = db::Table::open(db::posixEnv(), prog(file), db::OpenMode::kExclusive);
+    ASSERT_TRUE(t.ok());
+    ASSERT_TRUE((*t)->goTop().ok());
+    for (const char* f : {"ROTATIVID", "DIRTRAB", "DIRETOR"}) {
+      if ((*t)->fieldIndex(f) >= 0) {
+        ASSERT_TRUE((*t)->put(f, Value(host)).ok());
+      }
+    }
+  }
+  script({key::kAltT});
+  ASSERT_EQ(run(), 0);
+  auto config = open("CONFIG.DBF");
+  ASSERT_TRUE(config->goTop().ok());
+  EXPECT_EQ(config->text("ROTATIVID"), "C:\\PROG");
+  EXPECT_EQ(config->text("DIRTRAB"), "C:\\PROG");
+  auto dirs = open("DIRAR00.DBF");
+  ASSERT_EQ(dirs->recordCount(), 1u) << "the row is rewritten, not doubled";
+  ASSERT_TRUE(dirs->goTop().ok());
+  EXPECT_EQ(dirs->text("DIRETOR"), "C:\\PROG");
+  EXPECT_EQ(dirs->text("SELEC"), "S");
+}
+
+// A program directory whose DOS form has 46 characters.
+class LongProgramDirectory : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    deep = root + "/documentos/contabilidade/escritorio/zel2009";
+    std::filesystem::create_directories(deep);
+  }
+  bool empty(const std::string& dir) const {
+    return std::filesystem::is_empty(dir);
+  }
+  std::string deep;
+};
+
+TEST_F(LongProgramDirectory, EndsTheStartWithStatus2BeforeAnythingIsWritten) {
+  const auto before = std::filesystem::last_write_time(prog("CODABENS.DBF"));
+  struct Case {
+    const char* name;
+    std::function<void()> setUp;
+  };
+  const Case cases[] = {
+      {"the current directory", [&] { std::filesystem::current_path(deep); }},
+      {"DDO2009", [&] { ::setenv("DDO2009", deep.c_str(), 1); }},
+      {"DDO2009 missing", [&] { ::setenv("DDO2009", (deep + "/dados").c_str(), 1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::current_path(root + "/prog");
+    ::unsetenv("DDO2009");
+    c.setUp();
+    EXPECT_EQ(run(), 2);
+    const std::vector<std::string>& why = shellState().stopReason;
+    ASSERT_EQ(why.size(), 5u);
+    EXPECT_EQ(why[0].substr(0, 12 + 1), std::string("O diretório "_cp) + "/");
+    EXPECT_NE(why[1].find("C:\\DOCUMENTOS\\CONTABILIDADE\\ESCRITORIO\\ZEL2009"),
+              std::string::npos);
+    EXPECT_EQ(why[4].substr(0, 12), "ZEL_DRIVE_F=");
+    EXPECT_EQ(keys->presents, 0) << "nothing was shown";
+    EXPECT_TRUE(empty(deep));
+    EXPECT_FALSE(std::filesystem::exists(prog("CONFIG.DBF")));
+    EXPECT_EQ(std::filesystem::last_write_time(prog("CODABENS.DBF")), before);
+  }
+
+  // Mapped as the message says, it starts.
+  ::unsetenv("DDO2009");
+  std::filesystem::current_path(deep);
+  ::setenv("ZEL_DRIVE_F", (root + "/documentos/contabilidade/escritorio").c_str(), 1);
+  script({key::kEnter, key::kAltT});  // no delivered tables there: one alert
+  EXPECT_EQ(run(), 0);
+  ::unsetenv("ZEL_DRIVE_F");
+  auto config = db::Table::open(db::posixEnv(), deep + "/CONFIG.DBF", db::OpenMode::kShared, true);
+  ASSERT_TRUE(config.ok());
+  ASSERT_TRUE((*config)->goTop().ok());
+  EXPECT_EQ((*config)->text("ROTATIVID"), "F:\\ZEL2009");
 }
 
 TEST_F(FirstStart, ConfigHeldByAnotherProgramEndsTheStart) {

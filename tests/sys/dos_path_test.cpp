@@ -122,6 +122,57 @@ TEST_F(DrivePathTest, FromHostOfToHostGivesThePathBack) {
     EXPECT_EQ(fromHost(host(dos)), dos);
 }
 
+TEST_F(DrivePathTest, DirectoryFormsOfHostAndDosPaths) {
+  fs::current_path(root_ + "/Zel2009");
+  ::setenv("ZEL_DRIVE_F", (root_ + "/ABC").c_str(), 1);
+  struct Case {
+    std::string given;  // UTF-8
+    std::optional<std::string> dos;
+    std::string host;  // "" for none
+  };
+  const Case cases[] = {
+      // Host paths, as Linux users write them.
+      {root_, "C:\\", root_},
+      {root_ + "/", "C:\\", root_},
+      {root_ + "/Zel2009/dados", "C:\\ZEL2009\\DADOS", root_ + "/Zel2009/dados"},
+      {root_ + "/ZEL2009/DADOS/", "C:\\ZEL2009\\DADOS", root_ + "/Zel2009/dados"},
+      {"  " + root_ + "/zel2009/Novo Dir/2009  ", "C:\\ZEL2009\\NOVO DIR\\2009",
+       root_ + "/Zel2009/novo dir/2009"},
+      {root_ + "/declaraçöes", "C:\\DECLARAÇÖES", root_ + "/declaraçöes"},
+      {root_ + "/ABC/sub", "F:\\SUB", root_ + "/ABC/sub"},  // the deeper drive
+      {"dados", "C:\\ZEL2009\\DADOS", root_ + "/Zel2009/dados"},
+      {"../ABC", "F:\\", root_ + "/ABC"},
+      {"/usr/share", std::nullopt, "/usr/share"},  // outside every drive
+      {std::string(1, '/') + std::string(60, 'z'), std::nullopt, "/" + std::string(60, 'z')},
+      // DOS paths, as the tables hold them.
+      {"c:/zel2009/dados/", "C:\\ZEL2009\\DADOS", root_ + "/Zel2009/dados"},
+      {"C:\\", "C:\\", root_},
+      {"\\abc", "C:\\ABC", root_ + "/ABC"},  // DOS names are upper case
+      {"D:\\DADOS", "D:\\DADOS", ""},  // a drive without a folder
+      {"   ", std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    const DirectoryForms f = directoryForms(utf8ToCp850(c.given));
+    if (c.dos) {
+      ASSERT_TRUE(f.dos);
+      EXPECT_EQ(cp850ToUtf8(*f.dos), *c.dos);
+    } else {
+      EXPECT_FALSE(f.dos);
+    }
+    EXPECT_EQ(f.host, c.host);
+  }
+  ::unsetenv("ZEL_DRIVE_F");
+
+  // C: is the host's root unless ZEL_DRIVE_C names another folder: every
+  // host path has a DOS form, however long.
+  ::unsetenv("ZEL_DRIVE_C");
+  EXPECT_EQ(directoryForms("/").dos, "C:\\");
+  EXPECT_EQ(directoryForms("/zel_nao_existe/Zel").dos, "C:\\ZEL_NAO_EXISTE\\ZEL");
+  const std::string deep = "/zel_nao_existe/" + std::string(60, 'x');
+  EXPECT_EQ(directoryForms(deep).dos, "C:\\ZEL_NAO_EXISTE\\" + std::string(60, 'X'));
+}
+
 TEST_F(DrivePathTest, CurrentDirectoryIsDriveCAndTheHostDirectory) {
   fs::current_path(root_ + "/Zel2009/dados");
   EXPECT_EQ(currentDirectory(), "C:\\ZEL2009\\DADOS");

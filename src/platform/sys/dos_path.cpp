@@ -199,6 +199,32 @@ std::optional<std::string> fromHost(std::string_view hostPath) {
   return out;
 }
 
+DirectoryForms directoryForms(std::string_view path) {
+  const std::string_view s = trimBlanks(path);
+  DirectoryForms out;
+  if (s.empty()) return out;
+  const bool hasDrive = s.size() >= 2 && s[1] == ':';
+  if (hasDrive || s.front() == '\\') {
+    std::string d = hasDrive ? std::string() : std::string("C:");
+    for (char c : s) d += c == '/' ? '\\' : c;
+    d = cp850Upper(d);
+    while (d.size() > 3 && d.back() == '\\') d.pop_back();
+    if (auto host = toHost(d, PathKind::kDirectory); host.ok()) out.host = *host;
+    out.dos = d;
+    return out;
+  }
+  std::vector<std::string> comps;
+  if (s.front() != '/') {
+    std::error_code ec;
+    const fs::path cwd = fs::current_path(ec);
+    if (!ec) appendComponents(comps, utf8ToCp850(cwd.string()));
+  }
+  appendComponents(comps, s);
+  out.host = hostOf("/", comps, PathKind::kDirectory);
+  out.dos = fromHost(out.host);
+  return out;
+}
+
 std::string currentDirectory() {
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);

@@ -44,6 +44,23 @@ Result<std::string> toHost(std::string_view dosPath, PathKind kind = PathKind::k
 // paths are taken from the host's current directory.
 std::optional<std::string> fromHost(std::string_view hostPath);
 
+// A directory as the host or a user gives it (CP850, blanks around it
+// ignored), in both forms:
+//   - a host path, one that starts with "/" or one without a drive that does
+//     not start with "\" (taken from the host's current directory): its
+//     components are matched case-insensitively against what exists (a field
+//     upper-cases what is typed), and its DOS form is what fromHost gives;
+//   - a DOS path, one with a drive or starting with "\" (drive C:): "/" read
+//     as "\", upper case, without a final backslash except a drive root's;
+//     its host path is what toHost gives.
+// `host` is empty when a DOS path's drive is not mapped, `dos` nullopt when
+// no mapped drive holds a host path; both for an empty text.
+struct DirectoryForms {
+  std::string host;                // UTF-8
+  std::optional<std::string> dos;  // CP850
+};
+DirectoryForms directoryForms(std::string_view path);
+
 // Current drive and directory: "C:\" plus the host's current directory, as
 // fromHost gives it. When the host's current directory lies outside every
 // mapped drive, the root of C: ("C:\") stands for it.
