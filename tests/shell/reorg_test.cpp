@@ -20,11 +20,7 @@ class Reorg : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    std::filesystem::create_directory(root + "/dados");
-    data::DataState& ds = data::dataState();
-    ds.ARQDEF = "C:\\PROG\\";
-    ds.LOCARQ = "C:\\DADOS\\";
-    ds.ROTA = "C:\\DADOS";
+    useDataDirectory();
     db::setHideDeleted(true);
     // Assets of two owners, the first one deleted, and a stale index.
     const std::string assets = root + "/dados/ZEL309.DBF";

@@ -109,6 +109,16 @@ class ShellTest : public ::testing::Test {
   }
   std::string prog(const std::string& name) const { return root + "/prog/" + name; }
 
+  // A data directory C:\DADOS beside the program directory, made current
+  // for the data layer.
+  void useDataDirectory() {
+    std::filesystem::create_directory(root + "/dados");
+    data::DataState& ds = data::dataState();
+    ds.ARQDEF = "C:\\PROG\\";
+    ds.LOCARQ = "C:\\DADOS\\";
+    ds.ROTA = "C:\\DADOS";
+  }
+
   // A table of the program directory opened read-only, shared.
   std::unique_ptr<db::Table> open(const std::string& file) {
     auto t = db::Table::open(db::posixEnv(), prog(file), db::OpenMode::kShared, true);

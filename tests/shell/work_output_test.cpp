@@ -22,12 +22,8 @@ class WorkOutput : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    std::filesystem::create_directory(root + "/dados");
-    data::DataState& ds = data::dataState();
-    ds.ARQDEF = "C:\\PROG\\";
-    ds.LOCARQ = "C:\\DADOS\\";
-    ds.ROTA = "C:\\DADOS";
-    ds.ui = &ui;
+    useDataDirectory();
+    data::dataState().ui = &ui;
     keys->onPresent = [this](const Screen& s) { frames.push_back(s.text()); };
   }
   void TearDown() override {
