@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "platform/db/lock_ranges.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/pending_output.h"
 #include "platform/sys/text.h"
 
@@ -40,12 +39,15 @@ const Status& statusOf(const Result<T>& r) {
 // Another process holds an index's update lock only for the few writes of
 // one change, so index calls that meet it try again for up to two seconds
 // instead of failing a cursor move. Record and file locks never wait.
+constexpr long long kIndexLockWaitMs = 2000;
+
 template <class F>
 auto retryIndex(F&& f) -> decltype(f()) {
-  for (int i = 0;; ++i) {
+  const long long deadline = clock().monotonicMs() + kIndexLockWaitMs;
+  for (;;) {
     auto r = f();
-    if (!statusOf(r).isLocked() || i >= 4000) return r;
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    if (!statusOf(r).isLocked() || clock().monotonicMs() >= deadline) return r;
+    clock().sleepMs(1);
   }
 }
 
