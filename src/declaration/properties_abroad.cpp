@@ -39,15 +39,9 @@ PropertyChange CALUCRO(PropertyRow& row, double value, int column, double NVALDO
 }
 
 void SOMAREC(DeclarationState& d, const std::vector<PropertyRow>& properties) {
-  double result = 0, option = 0, optionReais = 0;
-  for (const auto& p : properties) {
-    result += p.RESUS;
-    option += p.OPC20US;
-    optionReais += p.OPC20RS;
-  }
-  d.NTOTUS = result;
-  d.NTOT20US = option;
-  d.NTOT20RS = optionReais;
+  d.NTOTUS = columnSum(properties, &PropertyRow::RESUS);
+  d.NTOT20US = columnSum(properties, &PropertyRow::OPC20US);
+  d.NTOT20RS = columnSum(properties, &PropertyRow::OPC20RS);
 }
 
 }  // namespace zel::declaration

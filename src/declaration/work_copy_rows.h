@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/sys/date.h"
 
@@ -34,5 +35,13 @@ struct DebtRow {
   double I9_3 = 0;  // balance at the end of 2008
   double I9_4 = 0;  // paid in 2008
 };
+
+// The sum of one column over the rows.
+template <class Row>
+double columnSum(const std::vector<Row>& rows, double Row::*column) {
+  double sum = 0;
+  for (const auto& row : rows) sum += row.*column;
+  return sum;
+}
 
 }  // namespace zel::declaration
