@@ -29,7 +29,7 @@ inline constexpr std::array<double, kMonths> kDollar2008 = {
     1.745, 1.7541, 1.6947, 1.6822, 1.6601, 1.6368, 1.591, 1.6389, 1.8125, 2.1551, 2.28, 2.2616};
 
 // The width of a monthly-table cell ("@Ez 999,999,999.99").
-inline constexpr size_t kMonthCellWidth = 18;
+inline constexpr size_t kMonthCellWidth = 14;
 
 struct DeclarationState {
   // ---- register row (ZEL909)
