@@ -1,11 +1,13 @@
 #include "declaration/dollar_converter.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "declaration/declaration_state.h"
-#include "declaration/screen_keys.h"
 #include "declaration/lists.h"
 #include "declaration/screen_hooks.h"
+#include "declaration/screen_keys.h"
 #include "declaration/screen_layouts.h"
 #include "helpers/text_helpers.h"
 #include "platform/console/console.h"
@@ -62,36 +64,30 @@ double MUDATEL13(int month, double value) {
   // Esc is the way out: the keys that would leave the screen wait.
   KeySuspension quiet;
   const int top = converterTop(), left = converterLeft();
+  // A field of the converter over a value of its own, checked by a step.
+  const auto field = [&](int rowOffset, int colOffset, const char* name, double& var,
+                         const char* mask, std::function<bool()> valid) {
+    FormField f;
+    f.row = top + rowOffset;
+    f.col = left + colOffset;
+    f.name = name;
+    f.get = [&var] { return Value(var); };
+    f.set = [&var](const Value& v) { var = v.number(); };
+    f.mask = mask;
+    f.valid = std::move(valid);
+    return f;
+  };
+  double monthValue = month;
   for (;;) {
+    month = static_cast<int>(monthValue);
     ATUAVAL(1, d.QCR1, month);
     FormReader form;
-    FormField reais;
-    reais.row = top + 1;
-    reais.col = left + 7;
-    reais.name = "QCR1";
-    reais.get = [&d] { return Value(d.QCR1); };
-    reais.set = [&d](const Value& v) { d.QCR1 = v.number(); };
-    reais.mask = kMoneyMask;
-    reais.valid = [&d, &month] { return ATUAVAL(1, d.QCR1, month); };
-    form.add(reais);
-    FormField dollars;
-    dollars.row = top + 2;
-    dollars.col = left + 7;
-    dollars.name = "QUS";
-    dollars.get = [&d] { return Value(d.QUS); };
-    dollars.set = [&d](const Value& v) { d.QUS = v.number(); };
-    dollars.mask = kMoneyMask;
-    dollars.valid = [&d, &month] { return ATUAVAL(2, d.QUS, month); };
-    form.add(dollars);
-    FormField monthField;
-    monthField.row = top + 3;
-    monthField.col = left + 5;
-    monthField.name = "QMES";
-    monthField.get = [&month] { return Value(month); };
-    monthField.set = [&month](const Value& v) { month = static_cast<int>(v.number()); };
-    monthField.mask = "@ 99";
-    monthField.valid = [&d, &month] { return ATUAVAL(0, d.QCR1, month); };
-    form.add(monthField);
+    form.add(field(1, 7, "QCR1", d.QCR1, kMoneyMask, [&] { return ATUAVAL(1, d.QCR1, month); }));
+    form.add(field(2, 7, "QUS", d.QUS, kMoneyMask, [&] { return ATUAVAL(2, d.QUS, month); }));
+    form.add(field(3, 5, "QMES", monthValue, "@ 99", [&] {
+      month = static_cast<int>(monthValue);
+      return ATUAVAL(0, d.QCR1, month);
+    }));
     if (form.read().lastKey == key::kEsc) break;
   }
   return d.QCR1;

@@ -4,11 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "declaration/screen_keys.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/sys/cp850.h"
-#include "declaration/screen_keys.h"
-#include "screen/messages.h"
 #include "shell/shell_state.h"
 
 namespace zel::declaration {

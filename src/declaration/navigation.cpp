@@ -6,13 +6,13 @@
 #include "declaration/declaration_state.h"
 #include "declaration/dollar_converter.h"
 #include "declaration/screen_hooks.h"
+#include "declaration/screen_keys.h"
 #include "declaration/screen_layouts.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/sys/cp850.h"
 #include "platform/ui/form_reader.h"
 #include "screen/console.h"
-#include "declaration/screen_keys.h"
 #include "screen/messages.h"
 #include "shell/shell_state.h"
 
@@ -27,10 +27,9 @@ struct Step {
   int screen, next, previous;
 };
 constexpr Step kSteps[] = {
-    {false, 1, 2, 1}, {false, 2, 3, 1}, {false, 3, 4, 1}, {false, 4, 5, 3},
-    {false, 5, 6, 4}, {false, 6, 7, 5}, {false, 7, 1, 6},
-    {true, 1, 3, 1},  {true, 3, 4, 1},  {true, 4, 5, 3},  {true, 5, 6, 4},
-    {true, 6, 7, 5},  {true, 7, 1, 6},
+    {false, 1, 2, 1}, {false, 2, 3, 1}, {false, 3, 4, 1}, {false, 4, 5, 3}, {false, 5, 6, 4},
+    {false, 6, 7, 5}, {false, 7, 1, 6}, {true, 1, 3, 1},  {true, 3, 4, 1},  {true, 4, 5, 3},
+    {true, 5, 6, 4},  {true, 6, 7, 5},  {true, 7, 1, 6},
 };
 
 const Step* stepOf(bool abroad, int screen) {
@@ -175,26 +174,25 @@ void ESC_HORIZ(int position) {
   Console& con = console();
   const bool cursor = con.cursorVisible();
   con.showCursor(false);
-  BarPosition bar = position == 2 ? kHelpPosition : kIndexPosition;
+  // Tempo keeps the letters of the position it was reached from.
+  BarPosition bar = kIndexPosition;
   int shown = 0;
   int item = 0;
   for (bool open = true; open;) {
-    if (position == 1) bar = kIndexPosition;
-    if (position == 2) bar = kHelpPosition;
+    if (position != 3) bar = position == 2 ? kHelpPosition : kIndexPosition;
     if (position != shown) {
       // Tempo has no pull-down: the one of the other position goes away.
-      if (position == 3) FECHAJAN(kBarWindow);
-      else MTELAVER(position);
+      if (position == 3)
+        FECHAJAN(kBarWindow);
+      else
+        MTELAVER(position);
       shown = position;
     }
     const int k = con.inkey();
     switch (k) {
-      case key::kNone:
-        break;
+      case key::kNone: break;
       case key::kEnter:
-      case key::kDown:
-        open = false;
-        break;
+      case key::kDown: open = false; break;
       case key::kEsc:
         position = 0;
         open = false;
@@ -205,7 +203,8 @@ void ESC_HORIZ(int position) {
       case key::kLeft: position = position > 1 ? position - 1 : 1; break;
       default: {
         if (k < 32 || k > 255) break;
-        const size_t at = bar.letters.find(static_cast<char>(cp850Upper(static_cast<unsigned char>(k))));
+        const size_t at =
+            bar.letters.find(static_cast<char>(cp850Upper(static_cast<unsigned char>(k))));
         if (at == std::string_view::npos) break;
         item = static_cast<int>(at) + 1;
         if (position != 3) ESCRATR(kBarWindow, item + 1, 3, screenState().COR_ESCOL, bar.width);
@@ -214,8 +213,10 @@ void ESC_HORIZ(int position) {
       }
     }
   }
-  if (position == 1) MOSTRA_INDICE(item);
-  else if (position == 2) help(item);
+  if (position == 1)
+    MOSTRA_INDICE(item);
+  else if (position == 2)
+    help(item);
   con.showCursor(cursor);
   FECHAJAN(kBarWindow);
 }

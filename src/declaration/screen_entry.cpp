@@ -1,6 +1,8 @@
 #include "declaration/screen_entry.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "data/areas.h"
 #include "declaration/declaration_state.h"
@@ -8,10 +10,9 @@
 #include "declaration/lists.h"
 #include "declaration/screen_fields.h"
 #include "declaration/screen_hooks.h"
+#include "declaration/screen_keys.h"
 #include "declaration/screen_layouts.h"
 #include "platform/console/keys.h"
-#include "declaration/screen_keys.h"
-#include "screen/messages.h"
 #include "shell/shell_state.h"
 
 namespace zel::declaration {
@@ -23,8 +24,8 @@ struct ScreenEntry {
   std::optional<Moment> start;  // recomputed first
   bool startAbroadOnly;
   int helpLine;
-  int list;             // 0: none
-  bool listUnderForm;   // shown (not entered) before the form is read
+  int list;            // 0: none
+  bool listUnderForm;  // shown (not entered) before the form is read
 };
 constexpr ScreenEntry kEntries[kScreens] = {
     {Moment::kPropertyTotals, true, 1, kPropertiesList, true},
@@ -58,11 +59,10 @@ void resultBox() {
   shell::ShellState& st = shell::shellState();
   DeclarationState& d = declarationState();
   if (d.I4_03 < 0 && d.OPTA_ANT == "S") {
-    d.OPTA_ANT = screenAlert(std::vector<std::string>{"Se mantiver a declaracao como simplificada esse prejuizo",
-                                                  "nem o de anos anteriores poderao ser compensados. Mantem?"},
-                         2) == "S"
-                     ? "S"
-                     : "N";
+    const std::vector<std::string> question = {
+        "Se mantiver a declaracao como simplificada esse prejuizo",
+        "nem o de anos anteriores poderao ser compensados. Mantem?"};
+    d.OPTA_ANT = screenAlert(question, 2) == "S" ? "S" : "N";
   }
   recompute(Moment::kResultBox);
   st.TECLAMUDA = false;
@@ -119,12 +119,8 @@ void GTELA(int n) {
       showStatus();
       identification();
       break;
-    case 3:
-      resultBox();
-      break;
-    case 4:
-      herd();
-      break;
+    case 3: resultBox(); break;
+    case 4: herd(); break;
     default: {
       const int k = runList(e.list);
       // The debts list leaves its own help line behind.

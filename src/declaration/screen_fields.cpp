@@ -3,12 +3,11 @@
 #include <array>
 
 #include "declaration/declaration_state.h"
+#include "declaration/screen_keys.h"
 #include "declaration/status_lookup.h"
 #include "platform/console/console.h"
 #include "platform/sys/cp850.h"
 #include "platform/ui/mask.h"
-#include "declaration/screen_keys.h"
-#include "screen/messages.h"
 
 namespace zel::declaration {
 
@@ -30,12 +29,15 @@ constexpr int kStatusRow = 4, kStatusCol = 9;
 
 std::vector<ScreenField> buildFields() {
   std::vector<ScreenField> v = {
-      {1, 3, 8, "CPF", "@R 999.999.999-99", true, FieldWhen::kAlways, FieldCheck::kNone, std::nullopt},
+      {1, 3, 8, "CPF", "@R 999.999.999-99", true, FieldWhen::kAlways, FieldCheck::kNone,
+       std::nullopt},
       {1, 3, 26, "NOMECONTR", "", false, FieldWhen::kAlways, FieldCheck::kNone, std::nullopt},
       {1, 4, 6, "ESTATUS", "@ez 99", false, FieldWhen::kAlways, FieldCheck::kStatus, std::nullopt},
-      {3, 8, 63, "I4_04", kMoney, false, FieldWhen::kLossOpen, FieldCheck::kNone, Moment::kResultBox},
+      {3, 8, 63, "I4_04", kMoney, false, FieldWhen::kLossOpen, FieldCheck::kNone,
+       Moment::kResultBox},
       {3, 10, 56, "OPTA", "!", false, FieldWhen::kAlways, FieldCheck::kOption, Moment::kOption},
-      {3, 15, 63, "I5_09", kMoney, false, FieldWhen::kAlways, FieldCheck::kNone, Moment::kResultBox},
+      {3, 15, 63, "I5_09", kMoney, false, FieldWhen::kAlways, FieldCheck::kNone,
+       Moment::kResultBox},
       {3, 16, 63, "I5_10", kMoney, false, FieldWhen::kAlways, FieldCheck::kNone, Moment::kLine10},
   };
   for (const HerdRow& h : kHerdRows) {

@@ -17,8 +17,8 @@ namespace zel::declaration {
 
 // Tab, Shift+Tab, F1 to F7, Alt I, Alt H and Alt U.
 inline constexpr std::array<int, 12> kScreenKeys = {
-    key::kTab, key::kShiftTab, key::kF1,   key::kF2,   key::kF3,   key::kF4,
-    key::kF5,  key::kF6,       key::kF7,   key::kAltI, key::kAltH, key::kAltU};
+    key::kTab, key::kShiftTab, key::kF1, key::kF2,   key::kF3,   key::kF4,
+    key::kF5,  key::kF6,       key::kF7, key::kAltI, key::kAltH, key::kAltU};
 
 // Takes the callbacks of the screen keys away for as long as it lives and
 // puts them back afterwards.

@@ -21,7 +21,8 @@ class ConverterTest : public ScreenTest {
     openOn(3);
   }
   // A row of the converter as a copy of the screen showed it.
-  static std::string converterRow(const std::string& screen, int rowOffset, int colOffset, int len) {
+  static std::string converterRow(const std::string& screen, int rowOffset, int colOffset,
+                                  int len) {
     const int row = shell::shellState().ALJA[8] + rowOffset;
     const int col = shell::shellState().ACJA[8] + colOffset;
     return screen.substr(static_cast<size_t>(row * 81 + col), static_cast<size_t>(len));
@@ -67,7 +68,8 @@ TEST_F(ConverterTest, TheMonthMustBeOneToTwelve) {
     int month;
     bool accepted;
   };
-  for (const Case& c : {Case{0, false}, Case{13, false}, Case{-1, false}, Case{1, true}, Case{12, true}})
+  for (const Case& c :
+       {Case{0, false}, Case{13, false}, Case{-1, false}, Case{1, true}, Case{12, true}})
     EXPECT_EQ(ATUAVAL(0, 100, c.month), c.accepted) << c.month;
 }
 

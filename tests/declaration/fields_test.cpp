@@ -80,14 +80,10 @@ TEST_F(FieldsTest, TheOptionLetterBecomesSOrN) {
     char typed;
     std::string stored;
   };
-  const Case cases[] = {{'x', "S"}, {'s', "S"}, {'S', "S"}, {'n', "N"}, {'N', "N"}, {'7', "S"}, {' ', "S"}};
+  const Case cases[] = {{'x', "S"}, {'s', "S"}, {'S', "S"}, {'n', "N"},
+                        {'N', "N"}, {'7', "S"}, {' ', "S"}};
   for (const Case& c : cases) {
-    resetAll();
-    recomputed.clear();
-    screenHooks().recompute = [this](Moment m, std::string_view key) {
-      recomputed.push_back({m, std::string(key)});
-      return true;
-    };
+    restart();
     declarationState().OPTA = "N";
     keys->push(static_cast<unsigned char>(c.typed));
     script({kEsc});
@@ -106,12 +102,7 @@ TEST_F(FieldsTest, LineFourIsEnteredOnlyWhenTheDeclarationIsNotSimplified) {
   };
   const Case cases[] = {{"N", 5000, Moment::kResultBox}, {"S", 0, Moment::kOption}};
   for (const Case& c : cases) {
-    resetAll();
-    recomputed.clear();
-    screenHooks().recompute = [this](Moment m, std::string_view key) {
-      recomputed.push_back({m, std::string(key)});
-      return true;
-    };
+    restart();
     declarationState().OPTA_ANT = c.optaAnt;
     type("5000");
     script({kEnter, kEsc});
@@ -147,22 +138,36 @@ TEST_F(FieldsTest, EachScreenStartsWithItsRecomputationAndHelpLine) {
   const Case cases[] = {
       {1, false, true, {}, " Enter ou PgDn = Muda p/imóveis | Alt I=Indice | Alt H= Help"_cp},
       {1, true, true, {Moment::kPropertyTotals}, " Enter ou PgDn = Muda p/imóveis"_cp},
-      {2, false, true, {Moment::kMonthlyTotals}, "Alt A muda p/L. Caixa <TAB/SHFT+TAB>Avança/Volta Pag "_cp},
+      {2,
+       false,
+       true,
+       {Moment::kMonthlyTotals},
+       "Alt A muda p/L. Caixa <TAB/SHFT+TAB>Avança/Volta Pag "_cp},
       {2, false, false, {Moment::kMonthlyTotals}, "Alt A muda p/Só Totais<TAB"_cp},
-      {3, false, true, {Moment::kResultBox, Moment::kResultBox, Moment::kOption},
+      {3,
+       false,
+       true,
+       {Moment::kResultBox, Moment::kResultBox, Moment::kOption},
        "<ESC>Fim | <TAB>Rebanho | <Alt_U>Calc. Dolar"},
-      {4, false, true, {Moment::kHerdStocks}, "<ESC>Fim | <TAB/PgDn>Bens | <SHIFT+TAB/PgUp>Volta Pag"},
-      {5, false, true, {}, "<ESC>Fim|<TAB>Dividas|Alt F5=Tela auxiliar|<Alt U>Calc.Dolar|<Alt_I>Indice"},
-      {6, false, true, {Moment::kDebtTotals}, "<ESC>Fim|<TAB>Local|<SHIFT+TAB>Bens|Alt F5=Tela Auxiliar"},
+      {4,
+       false,
+       true,
+       {Moment::kHerdStocks},
+       "<ESC>Fim | <TAB/PgDn>Bens | <SHIFT+TAB/PgUp>Volta Pag"},
+      {5,
+       false,
+       true,
+       {},
+       "<ESC>Fim|<TAB>Dividas|Alt F5=Tela auxiliar|<Alt U>Calc.Dolar|<Alt_I>Indice"},
+      {6,
+       false,
+       true,
+       {Moment::kDebtTotals},
+       "<ESC>Fim|<TAB>Local|<SHIFT+TAB>Bens|Alt F5=Tela Auxiliar"},
       {7, false, true, {}, "Anote as informaçöes que julgar importante sobre essa declaraçäo"_cp},
   };
   for (const Case& c : cases) {
-    resetAll();
-    recomputed.clear();
-    screenHooks().recompute = [this](Moment m, std::string_view key) {
-      recomputed.push_back({m, std::string(key)});
-      return true;
-    };
+    restart();
     setAbroad(c.abroad);
     declarationState().SO_TOTAL = c.soTotal;
     MTELA(c.screen);
@@ -183,7 +188,8 @@ TEST_F(FieldsTest, EachScreenStartsWithItsRecomputationAndHelpLine) {
 TEST(HelpLines, TextsAndTheirPlace) {
   resetDeclarationState();
   EXPECT_EQ(helpLineText(1).substr(0, 6), " Enter");
-  EXPECT_EQ(helpLineText(13), "Anote dados repetitivos do livro caixa - Ctrl Enter transfere a linha");
+  EXPECT_EQ(helpLineText(13),
+            "Anote dados repetitivos do livro caixa - Ctrl Enter transfere a linha");
   EXPECT_EQ(helpLineText(14).substr(0, 20), "Alt F2=Tela Auxiliar");
   EXPECT_EQ(helpLineText(2).back(), ' ');
   EXPECT_EQ(helpLineText(7), "");
@@ -211,8 +217,7 @@ TEST_F(FieldsTest, ALossInASimplifiedDeclarationIsAskedAbout) {
       {100, "S", 0, "S"},    {0, "S", 0, "S"},      {-100, "N", 0, "N"},
   };
   for (const Case& c : cases) {
-    resetAll();
-    snaps.clear();
+    restart();
     DeclarationState& d = declarationState();
     d.I4_03 = c.line03;
     d.OPTA_ANT = c.optaAnt;
@@ -249,7 +254,8 @@ TEST_F(FieldsTest, OnScreenThreePgDnAndEnterOnTheLastFieldStartTheFormAgain) {
   EXPECT_EQ(declarationState().OPTA, "S") << "the form came back to the option letter twice";
   int reads = 0;
   for (Moment m : moments()) reads += m == Moment::kOption;
-  EXPECT_EQ(reads, 3 + 3) << "once before each of the three reads, once each time the letter is left";
+  EXPECT_EQ(reads, 3 + 3)
+      << "once before each of the three reads, once each time the letter is left";
 }
 
 // A program directory holding the status table, on a drive C: of its own.
@@ -264,10 +270,13 @@ class StatusTest : public ScreenTest {
     ::setenv("ZEL_DRIVE_C", root_.c_str(), 1);
     data::dataState().ARQDEF = "C:\\PROG\\";
     const std::string path = root_ + "/prog/STATUS.DBF";
-    ASSERT_TRUE(db::Table::create(db::posixEnv(), path, {{"COD", 'N', 2, 0}, {"DESCRICAO", 'C', 13, 0}}).ok());
+    ASSERT_TRUE(
+        db::Table::create(db::posixEnv(), path, {{"COD", 'N', 2, 0}, {"DESCRICAO", 'C', 13, 0}})
+            .ok());
     auto t = db::Table::open(db::posixEnv(), path, db::OpenMode::kExclusive);
     ASSERT_TRUE(t.ok());
-    for (const auto& [code, text] : {std::pair{1, "Aguard. docs"}, {3, "Digitada"}, {5, "Conferida"}}) {
+    for (const auto& [code, text] :
+         {std::pair{1, "Aguard. docs"}, {3, "Digitada"}, {5, "Conferida"}}) {
       ASSERT_TRUE((*t)->appendBlank().ok());
       ASSERT_TRUE((*t)->put("COD", Value(code)).ok());
       ASSERT_TRUE((*t)->put("DESCRICAO", Value(text)).ok());
@@ -291,10 +300,8 @@ TEST_F(StatusTest, ATypedCodeShowsItsDescriptionOrOpensThePickList) {
     std::string shown;
   };
   const Case cases[] = {
-      {"03", true, std::nullopt, 3, "Digitada     "},
-      {"42", true, 5, 5, "Conferida    "},
-      {"42", true, std::nullopt, 42, "             "},
-      {"00", true, 1, 1, "Aguard. docs "},
+      {"03", true, std::nullopt, 3, "Digitada     "},   {"42", true, 5, 5, "Conferida    "},
+      {"42", true, std::nullopt, 42, "             "},  {"00", true, 1, 1, "Aguard. docs "},
       {"42", false, std::nullopt, 42, "             "},
   };
   data::selectArea("9");

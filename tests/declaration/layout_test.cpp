@@ -77,9 +77,9 @@ struct ValueCell {
   int row, col, width;
 };
 const ValueCell kValueCells[] = {
-    {1, false, 3, 8, 14},  {1, false, 3, 26, 47}, {1, false, 4, 6, 2},   {1, false, 4, 9, 13},
-    {1, true, 20, 23, 14}, {1, true, 20, 63, 14}, {1, true, 21, 63, 14}, {2, false, 19, 32, 14},
-    {2, false, 19, 47, 14}, {2, false, 6, 32, 14}, {2, false, 17, 47, 14}, {3, false, 5, 63, 14},
+    {1, false, 3, 8, 14},   {1, false, 3, 26, 47},  {1, false, 4, 6, 2},    {1, false, 4, 9, 13},
+    {1, true, 20, 23, 14},  {1, true, 20, 63, 14},  {1, true, 21, 63, 14},  {2, false, 19, 32, 14},
+    {2, false, 19, 47, 14}, {2, false, 6, 32, 14},  {2, false, 17, 47, 14}, {3, false, 5, 63, 14},
     {3, false, 6, 63, 14},  {3, false, 7, 63, 14},  {3, false, 8, 63, 14},  {3, false, 9, 63, 14},
     {3, false, 10, 63, 14}, {3, false, 10, 56, 1},  {3, false, 11, 63, 14}, {3, false, 14, 63, 14},
     {3, false, 15, 63, 14}, {3, false, 16, 63, 14}, {3, false, 19, 63, 14}, {3, true, 5, 63, 14},
@@ -114,7 +114,8 @@ TEST_F(LayoutTest, ScreensShowTheirTitlesFramesAndColours) {
       {1, false, 4, 26, "Atividade Rural exercida no Brasil"_cp, kTel1},
       {1, true, 4, 26, "Atividade Rural exercida no Exterior"_cp, kTel1},
       {1, false, 7, 0, "(2) IDENTIFICAÇÄO DA ATIVIDADE E DO IMOVEL EXPLORADO"_cp, kTel1},
-      {1, true, 7, 0, "(2) IDENTIFICAÇÄO DA ATIVIDADE, DO IMOVEL E LANCAMENTO DAS RECEITAS E DEPESAS"_cp, kTel1},
+      {1, true, 7, 0,
+       "(2) IDENTIFICAÇÄO DA ATIVIDADE, DO IMOVEL E LANCAMENTO DAS RECEITAS E DEPESAS"_cp, kTel1},
       {1, false, 22, 0, "└"_cp, kTel2},
       {1, false, 22, 78, "┘"_cp, kTel2},
       {1, true, 20, 1, "TOTAIS Resultado 1 U$"_cp, kTel1},
@@ -159,7 +160,8 @@ TEST_F(LayoutTest, DrawingAScreenSetsItsOriginAndReplacesTheOneBefore) {
   struct Case {
     int screen, top, left;
   };
-  const Case cases[] = {{1, 1, 0}, {2, 2, 20}, {3, 4, 1}, {4, 5, 1}, {5, 1, 1}, {6, 1, 0}, {7, 5, 9}};
+  const Case cases[] = {{1, 1, 0}, {2, 2, 20}, {3, 4, 1}, {4, 5, 1},
+                        {5, 1, 1}, {6, 1, 0},  {7, 5, 9}};
   paper();
   for (const Case& c : cases) {
     MTELA(c.screen);
@@ -208,8 +210,7 @@ TEST_F(LayoutTest, TopBarNamesTheTaxpayerAndShowsTheWorkingTime) {
   declarationState().NOMECONTR = "MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA DA COSTA";
   paper();
   MTELA2(4);
-  EXPECT_EQ(text(0, 0, 66),
-            "Indice    Help      MARIA APARECIDA DOS SANTOS OLIVEIRA FERR Tempo");
+  EXPECT_EQ(text(0, 0, 66), "Indice    Help      MARIA APARECIDA DOS SANTOS OLIVEIRA FERR Tempo");
   // The window's first colour is COR_TEL2: the hot letters; the rest COR_TEL1.
   for (int c : {0, 10, 61}) EXPECT_EQ(attr(0, c), kTel2) << c;
   for (int c : {1, 11, 20, 62, 79}) EXPECT_EQ(attr(0, c), kTel1) << c;
@@ -262,10 +263,13 @@ TEST_F(LayoutTest, ConverterOpensNextToTheCursorAboveItNearTheBottom) {
     int cursorRow, cursorCol, top, left;
   };
   const Case cases[] = {
-      {8, 63, 9, 43},   // below the cursor, 20 columns to its left
+      // Below the cursor up to row 17, 20 columns to its left.
+      {8, 63, 9, 43},
       {17, 21, 18, 1},
-      {18, 63, 12, 43},  // from row 18 on, above it
-      {24, 5, 18, 0},    // near the left edge it starts at column 0
+      // From row 18 on, above it.
+      {18, 63, 12, 43},
+      // Near the left edge it starts at column 0.
+      {24, 5, 18, 0},
       {3, 20, 4, 0},
   };
   for (const Case& c : cases) {
@@ -315,7 +319,8 @@ TEST_F(LayoutTest, TaxpayerBoxShowsTheTaxpayerAndTheDirectories) {
 
 TEST_F(LayoutTest, TaxpayerBoxTakesTheRegisterRowUnlessRecovering) {
   auto env = db::makeMemEnv();
-  ASSERT_TRUE(db::Table::create(*env, "REG.DBF", {{"CPF", 'C', 11, 0}, {"NOMECONTR", 'C', 47, 0}}).ok());
+  ASSERT_TRUE(
+      db::Table::create(*env, "REG.DBF", {{"CPF", 'C', 11, 0}, {"NOMECONTR", 'C', 47, 0}}).ok());
   auto t = db::Table::open(*env, "REG.DBF", db::OpenMode::kShared);
   ASSERT_TRUE(t.ok());
   ASSERT_TRUE((*t)->appendBlank().ok());

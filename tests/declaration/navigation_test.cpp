@@ -56,7 +56,7 @@ TEST_F(NavigationTest, KeysPressedOnAScreenLeadToTheirScreen) {
       {true, 7, kTab, 1},       {true, 6, kF3, 3},
   };
   for (const Case& c : cases) {
-    resetAll();
+    restart();
     setAbroad(c.abroad);
     openOn(c.screen);
     if (opensList(c.screen)) script({kEnter});
@@ -91,7 +91,7 @@ TEST_F(NavigationTest, TurnsFollowTheActivitysScreens) {
       {false, {kF6, kEnter, kTab, kEnter, kTab}, {1, 6, 7, 1}},
   };
   for (const Case& c : cases) {
-    resetAll();
+    restart();
     setAbroad(c.abroad);
     openOn(1);
     for (int k : c.keys) keys->push(k);
@@ -128,7 +128,7 @@ TEST_F(NavigationTest, EscEndsTheScreenAndTheEndDialogTakesTheAnswer) {
   };
   const Case cases[] = {{'S', "S"}, {'N', "N"}, {'I', "I"}, {kEsc, "N"}};
   for (const Case& c : cases) {
-    resetAll();
+    restart();
     openOn(4);
     script({kEsc});
     EXPECT_EQ(runTurns(3), std::vector<int>{4});
@@ -187,7 +187,7 @@ TEST_F(BarTest, AnIndexLetterAsksForItsScreen) {
       {false, 4, 'M', 4},  // the screen on display
   };
   for (const Case& c : cases) {
-    resetAll();
+    restart();
     setAbroad(c.abroad);
     openOn(c.screen);
     if (opensList(c.screen)) script({kEnter});
@@ -217,7 +217,7 @@ TEST_F(BarTest, EndingFromTheIndexAsksTheEndDialog) {
   };
   const Case cases[] = {{'N', "N"}, {'S', "S"}, {'I', "I"}};
   for (const Case& c : cases) {
-    resetAll();
+    restart();
     openOn(3);
     script({kAltI, 'E', c.answer});
     const std::vector<int> entered = runTurns(1);
@@ -248,17 +248,12 @@ TEST_F(BarTest, HelpBarLettersAskForTheirHelp) {
     std::vector<int> asked;
   };
   const Case cases[] = {
-      {{kAltH, 'g'}, {1}},
-      {{kAltH, 'T'}, {2}},
-      {{kAltH, 'c'}, {3}},
-      {{kAltH, 'F'}, {4}},
-      {{kAltH, kEnter}, {0}},
-      {{kAltH, kEsc}, {}},
-      {{kAltI, kRight, 'C'}, {3}},
-      {{kAltH, kLeft, kEsc}, {}},
+      {{kAltH, 'g'}, {1}},         {{kAltH, 'T'}, {2}},        {{kAltH, 'c'}, {3}},
+      {{kAltH, 'F'}, {4}},         {{kAltH, kEnter}, {0}},     {{kAltH, kEsc}, {}},
+      {{kAltI, kRight, 'C'}, {3}}, {{kAltH, kLeft, kEsc}, {}},
   };
   for (const Case& c : cases) {
-    resetAll();
+    restart();
     helpAsked.clear();
     screenHooks().help = [this](int choice) { helpAsked.push_back(choice); };
     openOn(4);

@@ -50,10 +50,24 @@ class ScreenTest : public ::testing::Test {
     oldClock_ = setClock(std::make_unique<ManualClock>(CivilTime{2009, 3, 2, 10, 0, 0}));
     resetAll();
     console().bindKey(kSnap, [this](const ReadContext&) { snaps.push_back(screenText()); });
+    recordMoments();
+  }
+
+  // The recorder in place of the computation: it notes each moment and
+  // refuses the livestock keys of `refused`.
+  void recordMoments() {
     screenHooks().recompute = [this](Moment m, std::string_view key) {
       recomputed.push_back({m, std::string(key)});
       return refused.count(std::string(key)) == 0;
     };
+  }
+
+  // Fresh settings and an empty record for the next case of a table.
+  void restart() {
+    resetAll();
+    recomputed.clear();
+    snaps.clear();
+    recordMoments();
   }
 
   void TearDown() override {
@@ -81,7 +95,8 @@ class ScreenTest : public ::testing::Test {
   static void paper() { console().screen().fill(0, 0, 24, 79, '.', 0x07); }
 
   static std::string text(int row, int col, int len) {
-    return console().screen().rowText(row).substr(static_cast<size_t>(col), static_cast<size_t>(len));
+    return console().screen().rowText(row).substr(static_cast<size_t>(col),
+                                                  static_cast<size_t>(len));
   }
   static int attr(int row, int col) { return console().screen().at(row, col).attr; }
   static std::string screenText() {
