@@ -119,9 +119,7 @@ void CALC_UFIR() {
   {
     KeySuspension quiet;
     if (name == "I5_09") {
-      MTELA2(7);
-      d.QCR1 = value;
-      (void)runList(kConversionList);
+      (void)convertThroughTable(value);  // a changed table leaves its total in QCR
     } else {
       MTELA2(8);
       d.QCR = MUDATEL13(1, value);
