@@ -78,6 +78,9 @@ struct DeclarationState {
   double TEMGAST = 0;     // working time on display, seconds
   std::string TAM_CALC;   // the progress bar
 
+  // ---- screens and navigation
+  int TELANT = 0;  // screen drawn before TELA (shell settings); 0 when none
+
  private:
   static std::array<std::array<std::string, 2>, kMonths> blankMonths() {
     std::array<std::array<std::string, 2>, kMonths> m;

@@ -1,0 +1,29 @@
+#include "declaration/screen_keys.h"
+
+#include "screen/messages.h"
+
+namespace zel::declaration {
+
+KeySuspension::KeySuspension(Console& con) : con_(con) {
+  for (int k : kScreenKeys) {
+    if (!con_.isBound(k)) continue;
+    saved_.emplace_back(k, con_.binding(k));
+    con_.unbindKey(k);
+  }
+}
+
+KeySuspension::~KeySuspension() {
+  for (auto& [k, handler] : saved_) con_.bindKey(k, std::move(handler));
+}
+
+std::string screenAlert(std::string_view message, int kind) {
+  KeySuspension quiet;
+  return AVISOSN(message, kind);
+}
+
+std::string screenAlert(const std::vector<std::string>& lines, int kind) {
+  KeySuspension quiet;
+  return AVISOSN(lines, kind);
+}
+
+}  // namespace zel::declaration
