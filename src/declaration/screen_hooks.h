@@ -1,6 +1,6 @@
 // What the declaration screens ask of the parts around them: the result
 // computation (recompute and show the values of a moment), the status pick
-// list and the help texts. Installed by whoever runs the declaration; the
+// list, the help texts and the calculator. Installed by whoever runs the declaration; the
 // screens work without them (nothing is recomputed, and the pick list and
 // the help say that they are not available).
 #pragma once
@@ -36,6 +36,8 @@ struct ScreenHooks {
   // The help of the help bar: 1 general, 2 the screen, 3 the field being
   // read, 4 the function keys; 0 lets the user choose in window 6 first.
   std::function<void(int choice)> help;
+  // The calculator (Alt S): its result goes into the field being read.
+  std::function<void()> calculator;
 };
 
 ScreenHooks& screenHooks();
