@@ -28,7 +28,6 @@ std::string_view commandName(int id) {
     case 14: return "A lista de diretórios do DO2009"_cp;
     case 15: return "A exclusäo de contribuintes"_cp;
     case 22: return "A transferência de dados"_cp;
-    case 25: return "A mudança das cores"_cp;
     case 27: return "O cadastro de status"_cp;
     case 28: return "A reindexaçäo dos dados"_cp;
     case 29: return "A mudança de CPF"_cp;
@@ -91,6 +90,9 @@ void MENUSELECT(MenuItem& item) {
       break;
     case 21:
       data::SELAREA();
+      break;
+    case 25:
+      colourDialog();
       break;
     case 26:
       TIP_GRAV();

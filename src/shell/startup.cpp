@@ -35,16 +35,6 @@ std::string envText(const char* name) {
   return v ? std::string(v) : std::string();
 }
 
-void buildColourLists(ShellState& st) {
-  const ScreenState& sc = screenState();
-  const std::string tail = ",N/N,N/N," + sc.COR_SAY;
-  st.CORNORM = sc.COR_SAY + "," + sc.COR_GET + tail;
-  st.CORLIMP = sc.COR_1_CLI + "," + sc.COR_GET + tail;
-  st.CORSELE = sc.COR_CLI_HE + "," + sc.COR_GET + tail;
-  st.CORMENU = sc.COR_1_CLI + "," + sc.COR_ESC_CL + "," + sc.COR_ENCH_C + "," + sc.COR_ENCH_C +
-               "," + sc.COR_2_CLI + "," + sc.COR_2_CLI;
-}
-
 // The terminal's row (or the new-row values when it could not be had) into
 // the settings.
 void loadConfig(ShellState& st) {
@@ -182,15 +172,30 @@ std::vector<std::string> bannerRows(std::string_view nusu, std::string_view vers
   return rows;
 }
 
-void MOS_JAN(std::string_view name) {
-  ShellState& st = shellState();
+void buildColourLists(ShellState& st) {
+  const ScreenState& sc = screenState();
+  const std::string tail = ",N/N,N/N," + sc.COR_SAY;
+  st.CORNORM = sc.COR_SAY + "," + sc.COR_GET + tail;
+  st.CORLIMP = sc.COR_1_CLI + "," + sc.COR_GET + tail;
+  st.CORSELE = sc.COR_CLI_HE + "," + sc.COR_GET + tail;
+  st.CORMENU = sc.COR_1_CLI + "," + sc.COR_ESC_CL + "," + sc.COR_ENCH_C + "," + sc.COR_ENCH_C +
+               "," + sc.COR_2_CLI + "," + sc.COR_2_CLI;
+}
+
+void drawBanner() {
   ScreenState& sc = screenState();
   ENCHETELA(' ', sc.COR_ENCH_C);
   REDEFJAN(7, sc.COR_ENCHE, sc.COR_TEL2, sc.COR_TEL2, 6, 20, 21, 69, kWinPlain);
   ABREJAN(7);
   std::string banner;
-  for (const auto& r : bannerRows(data::dataState().NUSU, st.VERSAO)) banner += r;
+  for (const auto& r : bannerRows(data::dataState().NUSU, shellState().VERSAO)) banner += r;
   ESCRJAN(7, banner);
+}
+
+void MOS_JAN(std::string_view name) {
+  ShellState& st = shellState();
+  ScreenState& sc = screenState();
+  drawBanner();
 
   REDEFJAN(2, sc.COR_TEL1, sc.COR_TEL2, sc.COR_ENCHE, 19, 2, 23, 51, kWinPlain);
   ABREJAN(2);
@@ -249,6 +254,7 @@ bool startUp(const std::string& terminalArgument, MenuBar& bar) {
   CRIACOR();
   // 6. Colour lists.
   buildColourLists(st);
+  installToolHooks();
   st.DT_LC = Date::today();
   // 7-9. Configuration row and year constants.
   if (!CONFIGURA(ds.NUSU)) return false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/widgets/menu_bar.h"
+#include "shell/shell_state.h"
 
 namespace zel::shell {
 
@@ -51,6 +52,16 @@ bool CONFIGURA(const std::string& nusu);
 // The opening screen: background, banner with the terminal and version,
 // version box (window 2).
 void MOS_JAN(std::string_view name);
+// The background and the banner of the opening screen, in the terminal's colours.
+void drawBanner();
+// The colour lists built from the terminal's colours (CORNORM, CORLIMP,
+// CORSELE and the menu's CORMENU).
+void buildColourLists(ShellState& st);
+// The help, the calculator and the colour dialog reach the screens that use
+// them: the declaration's help bar, F12 and Alt S, and Alt A in choice lists.
+void installToolHooks();
+// Menu command 25: the colour dialog; the choices are stored at once.
+void colourDialog();
 // The block-letter banner with the terminal and version line: 13 rows of
 // 50 columns.
 std::vector<std::string> bannerRows(std::string_view nusu, std::string_view versao);

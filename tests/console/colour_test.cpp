@@ -12,10 +12,12 @@ TEST(ColourPair, ParsesNamesAndMarkers) {
   };
   const Case cases[] = {
       {"W+/B", 31},   {"GR+/B", 30},  {"N/W", 112},  {"W/N", 7},     {"n/n", 0},
-      {"W+/BG", 63},  {"GR+/R", 78},  {"R+/B", 28},  {"N/BG", 48},   {"W+/B+", 159},
+      {"W+/BG", 63},  {"GR+/R", 78},  {"R+/B", 28},  {"N/BG", 48},   {"W+/B*", 159},
       {"R/W*", 244},  {"W*/N", 135},  {"RB/N", 5},   {"BR/N", 5},    {"B/G", 33},
       {" W + / R ", 79}, {"W+", 15},  {"/B", 16},    {"I", 112},     {"X/B", 17},
-      {"U/N", 1},     {"W/R+", 199},  {"N/W+", 240},
+      {"U/N", 1},
+      // "+" brightens the foreground wherever it stands.
+      {"W/R+", 79},   {"N/W+", 120},  {"W+/B+", 31}, {"+W/R", 79},
   };
   for (const Case& c : cases) {
     auto a = parseColourPair(c.text);
@@ -41,18 +43,21 @@ TEST(ColourString, FromAttribute) {
   for (const Case& c : cases) EXPECT_EQ(attrToColourString(static_cast<Attr>(c.attr)), c.text);
 }
 
-TEST(ColourString, EveryAttributeReadsBack) {
+// Attributes with a dark background read back as they were; a bright
+// background comes back as a bright foreground on the dark one.
+TEST(ColourString, ReadsBack) {
   for (int a = 0; a < 256; ++a) {
     auto back = parseColourPair(attrToColourString(static_cast<Attr>(a)));
     ASSERT_TRUE(back.has_value()) << a;
-    EXPECT_EQ(*back, a) << attrToColourString(static_cast<Attr>(a));
+    const int expected = a < 128 ? a : (a - 128) | 8;
+    EXPECT_EQ(*back, expected) << attrToColourString(static_cast<Attr>(a));
   }
 }
 
 TEST(ColourList, SlotsAndFallback) {
   ColourList prev;
   prev.slot = {1, 2, 3, 4, 5};
-  ColourList l = parseColourList("N/W+,W/N,N/N,N/N,N/W+", prev);
+  ColourList l = parseColourList("N/W*,W/N,N/N,N/N,N/W*", prev);
   EXPECT_EQ(l[ColourSlot::kStandard], 240);
   EXPECT_EQ(l[ColourSlot::kEnhanced], 7);
   EXPECT_EQ(l[ColourSlot::kBorder], 0);
@@ -71,7 +76,7 @@ TEST(ColourList, SlotsAndFallback) {
 TEST(ColourList, SplitKeepsEveryPair) {
   auto six = splitColourList("GR+/B,W/R+,W+/B,W+/B,W+/B,W+/B");
   ASSERT_EQ(six.size(), 6u);
-  EXPECT_EQ(six[1], std::optional<Attr>(199));
+  EXPECT_EQ(six[1], std::optional<Attr>(79));
   EXPECT_EQ(six[5], std::optional<Attr>(31));
   auto gaps = splitColourList("W/N,,bad");
   ASSERT_EQ(gaps.size(), 3u);

@@ -23,6 +23,7 @@ TEST(TextLinesTest, SplitsOnCrLfAndLf) {
       {"lone cr is kept as a byte", "a\rb", false, {"a\rb"}},
       {"soft break as a line end", "abc \x8D\ndef", false, {"abc ", "def"}},
       {"soft break joined", "abc \x8D\ndef\r\nx", true, {"abc def", "x"}},
+      {"soft break read as a blank", "abc\x8D\ndef\x8D\n\x8D\ng", true, {"abc def g"}},
       {"tabs to the next multiple of four", "a\tb\t\tc", false, {"a   b       c"}},
   };
   for (const auto& c : cases) {

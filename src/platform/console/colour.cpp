@@ -14,13 +14,13 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// One side of a pair: a colour name with its markers. `bright` is set by a
-// "+" (brightens this side), `blinkBg` by a "*" (brightens the background
-// whichever side it is written on). -1 for a colour means "not given".
+// One side of a pair: a colour name with its markers. A "+" brightens the
+// foreground and a "*" the background, whichever side they are written on.
+// -1 for a colour means "not given".
 struct Side {
   int colour = -1;
-  bool bright = false;
-  bool blinkBg = false;
+  bool brightFg = false;
+  bool brightBg = false;
   bool inverse = false;
   bool blank = false;
 };
@@ -29,9 +29,9 @@ bool parseSide(std::string_view s, Side& out) {
   std::string letters;
   for (char c : s) {
     if (c == '+') {
-      out.bright = true;
+      out.brightFg = true;
     } else if (c == '*') {
-      out.blinkBg = true;
+      out.brightBg = true;
     } else if (std::isalpha(static_cast<unsigned char>(c))) {
       letters += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     } else if (!std::isspace(static_cast<unsigned char>(c))) {
@@ -68,9 +68,8 @@ std::optional<Attr> parseColourPair(std::string_view pair) {
   int f = fg.colour < 0 ? 0 : fg.colour;
   int b = bg.colour < 0 ? 0 : bg.colour;
   if (fg.inverse || bg.inverse) { f = 0; b = 7; }
-  if (fg.bright) f |= 8;
-  if (bg.bright) b |= 8;
-  if (fg.blinkBg || bg.blinkBg) b |= 8;
+  if (fg.brightFg || bg.brightFg) f |= 8;
+  if (fg.brightBg || bg.brightBg) b |= 8;
   if (fg.blank || bg.blank) f = b;
   return static_cast<Attr>(f + 16 * b);
 }

@@ -16,9 +16,9 @@ using Attr = unsigned char;
 enum class ColourSlot { kStandard = 0, kEnhanced = 1, kBorder = 2, kBackground = 3, kUnselected = 4 };
 
 // Attribute of one pair "fg/bg": letters N B G BG R BR(RB) GR W,
-// case-insensitive, blanks ignored. A "+" brightens the side it is written on
-// ("W+/B" = 31, "W+/B+" = 159, so attrToColourString reads back to the same
-// attribute); a "*" on either side brightens the background ("R/W*" = 244).
+// case-insensitive, blanks ignored. A "+" anywhere brightens the foreground
+// ("W+/B" = 31, "W/R+" = 79) and a "*" anywhere the background ("R/W*" =
+// 244), as the stored colour strings have always been read.
 // A missing side is N ("W+" = 15, "/B" = 16). "U" shows as blue, "I" is
 // inverse (N/W), "X" is blank (foreground = background). nullopt when
 // malformed (unknown letters, two slashes, empty).
@@ -41,7 +41,9 @@ struct ColourList {
 ColourList parseColourList(std::string_view text, const ColourList& fallback = {});
 
 // "GR+/B" for 30, "W+/B+" for 159: names of foreground and background,
-// "+" after a name of 8..15.
+// "+" after a name of 8..15. A background of 8..15 (which the palette never
+// offers) reads back as a bright foreground: "W+/B+" is 31. Such attributes
+// are kept as numbers wherever they are stored.
 std::string attrToColourString(Attr a);
 
 }  // namespace zel

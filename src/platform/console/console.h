@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/console/backend.h"
@@ -112,6 +113,10 @@ class Console {
   void unbindKey(int key);
   bool isBound(int key) const { return bindings_.count(key) != 0; }
   KeyHandler binding(int key) const;
+  // Every binding taken away, for a box that reads its own keys, and given
+  // back afterwards (bindings made meanwhile are dropped).
+  std::map<int, KeyHandler> suspendBindings() { return std::exchange(bindings_, {}); }
+  void resumeBindings(std::map<int, KeyHandler> saved) { bindings_ = std::move(saved); }
 
   // The read in progress, set by readers for the callbacks and for help.
   ReadContext& readContext() { return context_; }

@@ -67,7 +67,7 @@ struct PullDown {
 // commas: items, selected item, hot letter, hot letter of the selected item,
 // disabled item, frame. A missing or malformed pair keeps the default.
 struct MenuColours {
-  Attr item = 0x1E, selected = 0xC7, hot = 0x1F, hotSelected = 0x1F, disabled = 0x1F, frame = 0x1F;
+  Attr item = 0x1E, selected = 0x4F, hot = 0x1F, hotSelected = 0x1F, disabled = 0x1F, frame = 0x1F;
   static MenuColours parse(std::string_view list);
 };
 

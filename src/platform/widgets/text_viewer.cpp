@@ -20,6 +20,8 @@ std::vector<std::string> splitLines(std::string_view text, bool joinSoftBreaks) 
     if (c == kSoftBreak && i + 1 < text.size() && text[i + 1] == '\n') {
       ++i;
       if (joinSoftBreaks) {
+        // The editor broke the line between two words: they stay apart.
+        if (!cur.empty() && cur.back() != ' ') cur.push_back(' ');
         pending = true;
         continue;
       }

@@ -3,7 +3,7 @@
 // Lines end at CR LF or LF. With wrapping on, lines longer than the width are
 // broken after the last blank that fits (or at the width when a word is
 // longer), and the soft line breaks an editor leaves in memo texts (byte 0x8D
-// before LF) join their lines again before wrapping. Tabs become blanks up to
+// before LF) read as a blank between their lines before wrapping. Tabs become blanks up to
 // the next multiple of four.
 //
 // Keys: Up/Down one line, PgUp/PgDn one page, Ctrl+PgUp or Ctrl+Home the
@@ -25,8 +25,8 @@
 namespace zel {
 
 // Splits a text into lines at CR LF and LF (a trailing line end adds no
-// empty line). Soft breaks (0x8D LF) are joined when `joinSoftBreaks`, and
-// are plain line ends otherwise. Tabs are expanded.
+// empty line). Soft breaks (0x8D LF) become one blank when `joinSoftBreaks`
+// (none is added after a blank), and are plain line ends otherwise. Tabs are expanded.
 std::vector<std::string> splitLines(std::string_view text, bool joinSoftBreaks = false);
 
 // Word-wraps one line to `width` columns (width >= 1); an empty line stays
