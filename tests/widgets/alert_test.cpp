@@ -70,7 +70,7 @@ TEST_F(AlertTest, DrawsCentredLinesAndButtonsThenRestoresScreen) {
   backend->push({kSnap, key::kEsc});
   alert("x", {"Ok"}, {}, *con);
   EXPECT_EQ(snapText(13, 38, 4), " Ok ");
-  EXPECT_EQ(snap.at(13, 38).attr, pair("W+/N"));
+  EXPECT_EQ(snap.at(13, 38).attr, 0x87);  // the default "N/W+", 0x78, inverted
 }
 
 TEST_F(AlertTest, LongLinesAreWrappedInsideTheScreen) {
