@@ -149,8 +149,15 @@ Result<std::optional<Journal>> readJournal() {
 Status removeJournal() {
   data::DataState& st = data::dataState();
   const std::string path = st.host(journalFile());
-  if (!st.files().exists(path)) return Status::OK();
-  return st.files().remove(path);
+  // A journal whose work is done may stay behind (doing it again changes
+  // nothing), but one more try costs little.
+  Status s = Status::OK();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!st.files().exists(path)) return Status::OK();
+    s = st.files().remove(path);
+    if (s.ok()) return s;
+  }
+  return s;
 }
 
 }  // namespace zel::declaration
