@@ -5,10 +5,12 @@
 #include <filesystem>
 
 #include "data/data_state.h"
+#include "datastore/timed_keys_ui.h"
 #include "declaration/working_time.h"
 #include "helpers/text_helpers.h"
 #include "platform/sys/clock.h"
 #include "store_fixture.h"
+#include "support/holder_process.h"
 
 namespace zel::declaration {
 namespace {
@@ -115,6 +117,7 @@ class SavedTime : public StoreDirs {
     }
     makeTable(prog("DIRET01.DBF"), data::findTable(36)->fields, {{{"DIRETOR", Value("C:\\DO")}}});
   }
+  data::TimedKeysUi keys;
   double handedOver() {
     auto t = openHost(root + "/do/IMP0909.DBF");
     return t && t->goTop().ok() ? t->number("TEM_USO") : -1;
@@ -132,6 +135,22 @@ TEST_F(SavedTime, EachSaveBanksTheTimeAndDo2009GetsItOnce) {
   EXPECT_EQ(declarationRows("ZEL109.DBF", kCpfA, " ").at(0)["TEM_USO"], "1500");
   EXPECT_DOUBLE_EQ(handedOver(), 50 + 900);
   EXPECT_EQ(trim(stored("ZEL909.DBF")[1]["DIRDOVU"]), "C:\\DO\\");
+}
+
+TEST_F(SavedTime, AHandOverGivenUpStillSavesTheDeclaration) {
+  ASSERT_EQ(load(kCpfA, " "), StoreOutcome::kDone);
+  declarationState().I5_10 = 42;
+  keys.timed.push_back({manual->monotonicMs() + 10000, 27});  // Esc, once it is offered
+  data::dataState().ui = &keys;
+  {
+    test_support::Holder do2009(root + "/do/IMP0909.DBF", db::OpenMode::kExclusive,
+                                [](db::Table&) { return true; });
+    ASSERT_TRUE(do2009.ready());
+    EXPECT_EQ(SALVATUDO(true), StoreOutcome::kDone);
+  }
+  EXPECT_EQ(declarationRows("ZEL109.DBF", kCpfA, " ").at(0)["I5_10"], "42.00");
+  EXPECT_EQ(stored("ZEL909.DBF")[1]["DIRDOVU"], std::string(kDirdovuUnchanged));
+  EXPECT_DOUBLE_EQ(handedOver(), 50);
 }
 
 }  // namespace
