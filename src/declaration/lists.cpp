@@ -1,5 +1,6 @@
 #include "declaration/lists.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,18 +50,19 @@ void markPlace(const ListPlace& p) {
   console().sayKeepAttr(p.top + 1, col, text);
 }
 
-// Runs a key's callback the way a wait for a key does.
-void runBound(Console& con, int key) {
-  std::vector<int> typed;
-  while (con.keyWaiting()) typed.push_back(con.inkey(0));
-  con.pushKey(key);
-  for (int k : typed) con.pushKey(k);
-  (void)con.waitKey(0);
+std::function<std::optional<int>(int)>& runner() {
+  static std::function<std::optional<int>(int)> r;
+  return r;
 }
 
 }  // namespace
 
+void setListRunner(std::function<std::optional<int>(int mode)> r) { runner() = std::move(r); }
+
 int runList(int mode) {
+  if (runner()) {
+    if (const std::optional<int> k = runner()(mode)) return *k;
+  }
   shell::ShellState& st = shell::shellState();
   const ListPlace* place = placeOf(mode);
   if (place) markPlace(*place);
@@ -73,7 +75,7 @@ int runList(int mode) {
     const int k = con.inkey();
     if (k == key::kNone) continue;
     if (con.isBound(k)) {
-      runBound(con, k);
+      runBoundKey(con, k);
       if (st.TECLAMUDA) return k;
       continue;
     }

@@ -3,6 +3,9 @@
 // reach every one of them through runList.
 #pragma once
 
+#include <functional>
+#include <optional>
+
 namespace zel::declaration {
 
 // List-editor modes used by the declaration.
@@ -21,8 +24,15 @@ inline constexpr int kNotesList = 8;
 // the index) run while it waits. The cash book and the conversion table
 // are left back to the box that opened them.
 //
-// The list editor is not built yet: the list's place says so, a box tells
-// the user when the list is entered, and the keys that leave a screen work.
+// The lists run through the list editor the program installs at start-up
+// (setListRunner). Without one, the list's place says that it is not
+// available, a box tells the user when the list is entered, and the keys
+// that leave a screen work.
 int runList(int mode);
+
+// The list editor: runs a mode and returns the key it was left with, or
+// nullopt for a mode it does not run yet. An empty function takes it away
+// (tests).
+void setListRunner(std::function<std::optional<int>(int mode)> runner);
 
 }  // namespace zel::declaration

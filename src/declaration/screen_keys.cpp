@@ -16,6 +16,14 @@ KeySuspension::~KeySuspension() {
   for (auto& [k, handler] : saved_) con_.bindKey(k, std::move(handler));
 }
 
+void runBoundKey(Console& con, int key) {
+  std::vector<int> typed;
+  while (con.keyWaiting()) typed.push_back(con.inkey(0));
+  con.pushKey(key);
+  for (int k : typed) con.pushKey(k);
+  (void)con.waitKey(0);
+}
+
 std::string screenAlert(std::string_view message, int kind) {
   KeySuspension quiet;
   return AVISOSN(message, kind);

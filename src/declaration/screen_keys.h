@@ -34,6 +34,10 @@ class KeySuspension {
   std::vector<std::pair<int, Console::KeyHandler>> saved_;
 };
 
+// Runs a bound key's callback as a wait for a key would, keys typed after
+// it kept behind it (a list's loop reads keys raw).
+void runBoundKey(Console& con, int key);
+
 // AVISOSN with the screen keys kept from running.
 std::string screenAlert(std::string_view message, int kind);
 std::string screenAlert(const std::vector<std::string>& lines, int kind);

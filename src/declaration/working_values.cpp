@@ -1,7 +1,6 @@
 #include "declaration/working_values.h"
 
 #include <array>
-#include <cstdio>
 
 #include "declaration/money_fields.h"
 #include "helpers/text_helpers.h"
@@ -54,9 +53,9 @@ constexpr std::array<TextField, 4> kRegisterTexts = {{
 
 // "I3_01OR" / "I3_01OD" of month m (0-based), column 0 receipts, 1 expenses.
 std::string monthField(int m, int column) {
-  char name[8];
-  std::snprintf(name, sizeof name, "I3_%02d%s", m + 1, column == 0 ? "OR" : "OD");
-  return name;
+  const int month = m + 1;
+  return std::string("I3_") + char('0' + month / 10) + char('0' + month % 10) +
+         (column == 0 ? "OR" : "OD");
 }
 
 bool has(const db::Table& t, const char* name) { return t.fieldIndex(name) >= 0; }

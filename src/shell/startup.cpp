@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "records/editrur.h"
 #include "data/areas.h"
 #include "data/catalogue.h"
 #include "data/data_state.h"
@@ -17,6 +18,7 @@
 #include "platform/db/table.h"
 #include "platform/sys/cp850.h"
 #include "platform/sys/date.h"
+#include "records/editrur.h"
 #include "screen/console.h"
 #include "screen/messages.h"
 #include "shell/comum.h"
@@ -324,6 +326,7 @@ void installLinks() {
   links.setCpf = [](const std::string& v) { shellState().CPF = v; };
   links.setName = [](const std::string& v) { shellState().NOMECONTR = v; };
   links.setRecovery = [] { shellState().LRECUPERA = true; };
+  records::installListEditor();
 }
 
 int runProgram(const std::string& terminalArgument) {

@@ -115,7 +115,9 @@ TEST(CalculatorEngine, WaysOutAndTheirResult) {
     Typed r = type(c.keys, memory);
     EXPECT_TRUE(r.finished);
     EXPECT_EQ(r.accepted, c.accepted);
-    if (c.accepted) EXPECT_DOUBLE_EQ(r.result, c.result);
+    if (c.accepted) {
+      EXPECT_DOUBLE_EQ(r.result, c.result);
+    }
   }
 }
 

@@ -11,7 +11,7 @@
 #include "declaration/screen_hooks.h"
 #include "platform/sys/cp850.h"
 #include "platform/widgets/text_viewer.h"
-#include "records/list_columns.h"
+#include "records/list_modes.h"
 #include "screen/calculator.h"
 #include "screen/help.h"
 #include "screen/modcor.h"
@@ -49,13 +49,19 @@ class Tools : public ShellTest {
 
 // Every key a form or a list can ask help for has a text of its own.
 TEST_F(Tools, EveryFieldAndColumnHasAText) {
-  std::vector<std::string> keys = {"GERAL", "FUNCOES"};
-  for (int t = 1; t <= 7; ++t) keys.push_back("TELA0" + std::to_string(t));
-  for (const auto& f : declaration::screenFields()) keys.push_back(f.name);
-  for (const char* converter : {"QCR1", "QUS", "QMES"}) keys.push_back(converter);
-  for (const auto& m : records::listModes())
-    for (const auto& c : m.columns) keys.emplace_back(c.field);
-  for (const std::string& k : keys) {
+  std::vector<std::string> names = {"GERAL", "FUNCOES"};
+  for (int t = 1; t <= 7; ++t) names.push_back("TELA0" + std::to_string(t));
+  for (const auto& f : declaration::screenFields()) names.push_back(f.name);
+  for (const char* converter : {"QCR1", "QUS", "QMES"}) names.push_back(converter);
+  for (int mode : {1, 2, 3, 5, 8, 14, 15})
+    for (bool abroad : {false, true})
+      for (const auto& c : records::listMode(mode, {abroad}).columns) names.push_back(c.field);
+  // Columns of the lists the editor does not run yet: the catalogues (13,
+  // 16, 17), the marking and status lists (19, 21) and the printers (33).
+  for (const char* field : {"COD", "DESCRICAO", "CODIGO", "DESCR", "TIPOCR", "CPF", "NOMECONTR",
+                            "ESTATUS", "IMPRE", "CONFIM", "NOMEIMP", "SEQ0", "SEQ1", "SEQ2", "SEQ3"})
+    names.push_back(field);
+  for (const std::string& k : names) {
     auto text = helpText(k);
     ASSERT_TRUE(text.has_value()) << k;
     EXPECT_GT(text->size(), 30u) << k;
@@ -96,8 +102,7 @@ TEST_F(Tools, BoxShowsTheTextAndClosesOnEsc) {
   const std::string box = frames[0];
   // F12 inside help does nothing: one Esc closed the one box.
   EXPECT_EQ(keys->escapesAfterEnd, 0);
-  for (const std::string& f : frames)
-    if (f != frames.back()) EXPECT_EQ(f, box);
+  for (size_t i = 0; i + 1 < frames.size(); ++i) EXPECT_EQ(frames[i], box);
   const int rows = helpBoxRows(*helpText("TELA04"));
   EXPECT_LT(rows, 13);  // a short text: the box is no taller
   EXPECT_NE(row(box, 1).find("H E L P"), std::string::npos) << row(box, 1);

@@ -1,0 +1,432 @@
+// EDITA: the list editor's loop over one mode.
+#include "records/editrur.h"
+
+#include <optional>
+
+#include "data/areas.h"
+#include "declaration/declaration_state.h"
+#include "declaration/help_lines.h"
+#include "declaration/lists.h"
+#include "declaration/screen_hooks.h"
+#include "declaration/screen_keys.h"
+#include "helpers/skipped.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
+#include "platform/sys/cp850.h"
+#include "platform/sys/text.h"
+#include "platform/ui/form_reader.h"
+#include "platform/ui/mask.h"
+#include "records/list_editor.h"
+#include "records/work_copy_reads.h"
+#include "screen/console.h"
+#include "screen/messages.h"
+#include "shell/shell_state.h"
+
+namespace zel::records {
+
+ListState& listState() {
+  static ListState s;
+  return s;
+}
+
+void resetListState() { listState() = ListState(); }
+
+NestedList::NestedList() : saved_(listState()), area_(data::currentArea()) {}
+
+NestedList::~NestedList() {
+  // The clipboard is shared by every list: the inner one's copy stays.
+  const bool clipSet = listState().clipSet;
+  const Value clip = listState().CLIPTEX;
+  listState() = saved_;
+  listState().clipSet = clipSet;
+  listState().CLIPTEX = clip;
+  data::selectArea(area_);
+  if (saved_.footer != 0) declaration::MRODAPE(saved_.footer);
+}
+
+namespace {
+
+Attr attrOf(const std::string& colour) { return parseColourPair(colour).value_or(0x07); }
+
+// The browser's rows: the table's visible records, and in append mode the
+// blank row after the last one.
+class TableCursor final : public SkipCursor {
+ public:
+  explicit TableCursor(db::Table& t) : t_(t) {}
+  bool isEmpty() override {
+    if (!t_.eof()) return false;
+    (void)t_.skip(-1);
+    if (t_.eof()) return true;  // nothing visible: the cursor stays past the end
+    (void)t_.skip(1);
+    return false;
+  }
+  void skip(int n) override { (void)t_.skip(n); }
+  bool eof() override { return t_.eof(); }
+  bool bof() override { return t_.bof(); }
+  void reread() override { (void)t_.refresh(); }
+
+ private:
+  db::Table& t_;
+};
+
+// The lists a declaration screen is made of: leaving them leaves the screen.
+bool screenList(int mode) { return mode == 1 || mode == 2 || mode == 3 || mode == 8; }
+
+}  // namespace
+
+ListEditor::ListEditor(ListMode mode, db::Table& table, int sub)
+    : mode_(std::move(mode)), table_(table), sub_(sub) {
+  setUpBrowser();
+}
+
+void ListEditor::setUpBrowser() {
+  BrowseSource src;
+  auto cursor = std::make_shared<TableCursor>(table_);
+  src.skip = [this, cursor](int n) { return SKIPPED(*cursor, n, listState().LAPPEND); };
+  src.goTop = [this] { (void)table_.goTop(); };
+  src.goBottom = [this] {
+    (void)table_.goBottom();
+    if (listState().LAPPEND) (void)table_.skip(1);
+  };
+  src.atEnd = [this] { return table_.eof(); };
+  browser_ = std::make_unique<Browser>(mode_.top + 1, mode_.left + 1, mode_.bottom - 1,
+                                       mode_.right - 1, std::move(src));
+  Browser& b = *browser_;
+  b.setHeadSep(mode_.headSep);
+  b.setColSep(std::string("│"_cp));
+  if (mode_.mode == 1 || mode_.mode == 2) b.setFootSep(std::string("┴─"_cp));
+  const ScreenState& sc = screenState();
+  const std::string& current = sc.COR_GET == sc.COR_1_CLI ? sc.COR_2_CLI : sc.COR_GET;
+  b.setColours({attrOf(sc.COR_1_CLI), attrOf(current)});
+  for (int i = 1; i <= static_cast<int>(mode_.columns.size()); ++i) {
+    BrowseColumn col;
+    col.heading = column(i).heading;
+    col.cell = [this, i] { return cellText(i); };
+    b.addColumn(std::move(col));
+  }
+}
+
+Value ListEditor::fieldValue(const std::string& field) const {
+  auto v = table_.get(field);
+  return v.ok() ? *v : Value();
+}
+
+std::string ListEditor::cellText(int col) const {
+  const ListColumn& c = column(col);
+  const Value v = fieldValue(c.field);
+  if (c.shown > 0) {
+    std::string t = v.text().substr(0, static_cast<size_t>(c.shown));
+    t.resize(static_cast<size_t>(c.shown), ' ');
+    return t;
+  }
+  return transform(v, c.mask);
+}
+
+void ListEditor::redrawAll() { browser_->refreshAll(); }
+
+CheckContext ListEditor::checkContext() const {
+  CheckContext ctx;
+  ctx.cursorRow = browser_->cellRow();
+  ctx.entryType = listState().TIPOCR;
+  ctx.typedTotals = declaration::declarationState().SO_TOTAL;
+  ctx.book = [this](const std::string& type) {
+    const_cast<ListEditor*>(this)->bookInCashBook(type);
+  };
+  return ctx;
+}
+
+void ListEditor::bookInCashBook(const std::string& type) {
+  {
+    NestedList keep;
+    listState().TIPOCR = type;
+    (void)EDITA(5, 1);
+  }
+  data::selectArea(mode_.area);
+  redrawAll();
+}
+
+void ListEditor::show() {
+  browser_->setHighlight(false);
+  browser_->refreshAll();
+  browser_->forceStable();
+}
+
+void ListEditor::enterAppend() {
+  listState().LAPPEND = true;
+  browser_->down();
+}
+
+void ListEditor::leaveAppend() {
+  listState().LAPPEND = false;
+  if (table_.eof()) (void)table_.skip(-1);
+  redrawAll();
+}
+
+// Cash book, fast entry: the next entry is added at once and the cursor
+// goes to its first column.
+void ListEditor::fastEntry() {
+  if (!addRecord()) return;
+  browser_->setColPos(1);
+  redrawAll();
+}
+
+void ListEditor::copyCell() {
+  ListState& ls = listState();
+  ls.CLIPTEX = fieldValue(column(browser_->colPos()).field);
+  ls.clipSet = true;
+}
+
+void ListEditor::pasteCell(bool newRecord) {
+  ListState& ls = listState();
+  const int col = browser_->colPos();
+  const ListColumn& c = column(col);
+  if (!ls.clipSet || c.check == Check::kComputed) return;
+  if (ls.CLIPTEX.type() != fieldValue(c.field).type()) return;
+  if (newRecord && !mode_.allows(kAppend)) return;
+  if (onBlankRow() && !mode_.allows(kAppend)) return;
+  Value v = ls.CLIPTEX;
+  if (!runCheck(c.check, v, checkContext())) return;
+  if (store(col, v, newRecord)) redrawAll();
+}
+
+// The move after a cell edit, from the key that ended it.
+int ListEditor::exitMove(int key, int col) {
+  const bool append = listState().LAPPEND;
+  switch (key) {
+    case key::kPgDn: return append ? 0 : key::kDown;
+    case key::kPgUp: return append ? 0 : key::kUp;
+    case key::kUp:
+    case key::kDown: return key;
+    default:
+      if (key != key::kEnter && (key < 32 || key > 255)) return 0;
+      if (col >= mode_.ultPos) {
+        // The first column of the next row.
+        console().pushKey(key::kDown);
+        console().pushKey(key::kCtrlHome);
+        return 0;
+      }
+      return key::kRight;
+  }
+}
+
+int ListEditor::editCell(int firstKey) {
+  Browser& b = *browser_;
+  const int col = b.colPos();
+  const ListColumn& c = column(col);
+  if (c.check == Check::kComputed) {
+    (void)AVISOSN("Os valores aqui são calculados. Não se pode editar."_cp, 0);
+    return 0;
+  }
+  Value var = fieldValue(c.field);
+  const Value before = var;
+  if (c.check == Check::kAssetDescription || c.check == Check::kDebtDescription) {
+    const bool asset = c.check == Check::kAssetDescription;
+    const int r = b.rowPos() + (asset ? 5 : 6);
+    const int top = asset ? (r + 8 > 21 ? r - 11 : r + 2) : (r + 4 > 21 ? r - 7 : r + 2);
+    const std::string text = asset ? var.text().substr(0, 511) : rtrim(var.text()) + " ";
+    MENS(13, text, top, asset ? 7 : 4, asset ? 8 : 4);
+  }
+  Console& con = console();
+  const bool cursor = con.cursorVisible();
+  con.showCursor(true);
+  int lastKey = 0;
+  {
+    FormReader form;
+    FormField f;
+    f.row = b.cellRow();
+    f.col = b.cellCol();
+    f.name = c.field;
+    f.get = [&var] { return var; };
+    f.set = [&var](const Value& v) { var = v; };
+    f.mask = c.mask;
+    f.valid = [this, &var, &c] { return runCheck(c.check, var, checkContext()); };
+    form.add(std::move(f));
+    form.options().exitAtEdges = true;
+    if (firstKey != 0) con.pushKey(firstKey);
+    lastKey = form.read().lastKey;
+  }
+  FECHAJAN(10);
+  con.showCursor(cursor);
+  if (shell::shellState().TECLAMUDA) return 0;
+  if (lastKey == key::kEsc) {
+    b.refreshCurrent();
+    return 0;
+  }
+  if (!(var == before) && store(col, var)) redrawAll();
+  b.refreshCurrent();
+  return exitMove(lastKey, col);
+}
+
+bool ListEditor::handleKey(int k, int& leaveKey) {
+  Browser& b = *browser_;
+  ListState& ls = listState();
+  shell::ShellState& st = shell::shellState();
+  const int col = b.colPos();
+  const bool lastColumn = col == static_cast<int>(mode_.columns.size());
+  switch (k) {
+    case key::kUp:
+    case key::kPgUp:
+    case key::kCtrlPgUp:
+    case key::kCtrlPgDn:
+      if (ls.LAPPEND) {
+        leaveAppend();
+        return true;
+      }
+      (void)b.applyKey(k);
+      return true;
+    case key::kDown:
+    case key::kPgDn:
+      if (ls.LAPPEND && onBlankRow()) return true;
+      (void)b.applyKey(k);
+      if (b.hitBottom() && !ls.LAPPEND && mode_.allows(kAppend)) enterAppend();
+      return true;
+    case key::kEsc:
+    case key::kTab:
+    case key::kShiftTab:
+      leaveKey = k;
+      if (screenList(mode_.mode)) {
+        st.ULTTECLA = k;
+        st.TECLAMUDA = true;
+      }
+      return false;
+    case key::kDel:
+      if (mode_.allows(kDelete)) deleteRow();
+      return true;
+    case key::kIns:
+      if (mode_.allows(kInsertLines)) insertLine();
+      if (mode_.allows(kInsertBlank) && addRecord()) redrawAll();
+      return true;
+    case key::kAltL:
+      if (mode_.allows(kInsertLines)) insertLines();
+      return true;
+    case key::kAltR:
+      if (mode_.allows(kInsertLines)) renumberItems();
+      return true;
+    case key::kAltM:
+      copyCell();
+      return true;
+    case key::kAltC:
+      pasteCell(false);
+      return true;
+    case key::kAltV:
+      pasteCell(true);
+      return true;
+    case key::kF12:
+      if (mode_.allows(kScreenKeys) && declaration::screenHooks().help) {
+        console().readContext().variable = column(col).field;
+        declaration::screenHooks().help(3);
+      }
+      return true;
+    default:
+      break;
+  }
+  if (k == key::kEnter || (k >= 32 && k <= 255)) {
+    if (!onBlankRow() && ls.LAPPEND && lastColumn && mode_.allows(kFastEntry)) {
+      fastEntry();
+      return true;
+    }
+    if (k == key::kEnter && onBlankRow() && !ls.LAPPEND) return true;
+    const int next = editCell(k == key::kEnter ? 0 : k);
+    if (st.TECLAMUDA) {
+      leaveKey = st.ULTTECLA;
+      return false;
+    }
+    if (next != 0) console().pushKey(next);
+    return true;
+  }
+  (void)b.applyKey(k);
+  return true;
+}
+
+int ListEditor::run() {
+  ListState& ls = listState();
+  shell::ShellState& st = shell::shellState();
+  Browser& b = *browser_;
+  Console& con = console();
+  if (table_.eof()) (void)table_.goTop();
+  ls.LAPPEND = table_.eof() && mode_.allows(kAppend);
+  b.refreshAll();
+  const bool cursor = con.cursorVisible();
+  con.showCursor(false);
+  int leaveKey = key::kEsc;
+  for (;;) {
+    b.stabilize();
+    ls.PONTEIRO = b.colPos();
+    ls.PONTVERT = b.rowPos();
+    b.forceStable();
+    const int k = con.inkey();
+    if (k == key::kNone) continue;
+    if (con.isBound(k)) {
+      declaration::runBoundKey(con, k);
+      if (st.TECLAMUDA) {
+        leaveKey = k;
+        break;
+      }
+      continue;
+    }
+    if (!handleKey(k, leaveKey)) break;
+  }
+  b.setHighlight(false);
+  b.refreshCurrent();
+  b.forceStable();
+  con.showCursor(cursor);
+  return leaveKey;
+}
+
+int EDITA(int mode, int sub) {
+  shell::ShellState& st = shell::shellState();
+  ListState& ls = listState();
+  ModeContext ctx;
+  ctx.abroad = st.CTIPOATV == "X";
+  ctx.entryType = ls.TIPOCR;
+  ListMode m = listMode(mode, ctx);
+  db::Table* t = m.mode == 0 ? nullptr : data::areaTable(m.area);
+  if (!t) {
+    (void)AVISOSN("Lista näo disponível: a tabela näo está aberta."_cp, 0);
+    return key::kEsc;
+  }
+  db::setHideDeleted(true);
+  st.TECLAMUDA = false;
+  ls.OPC = mode;
+  ls.LAPPEND = false;
+  data::selectArea(m.area);
+  (void)t->goTop();
+  const bool entryFilter = mode == 5;
+  if (entryFilter) {
+    (void)t->setOrder(0);
+    sumCashBook();
+    const std::string type = ls.TIPOCR;
+    t->setFilter([type](const db::Table& r) { return r.text("TIPOCR") == type; });
+    (void)t->goTop();
+  }
+  ScreenState& sc = screenState();
+  if (m.window != 0) {
+    DEFINEJAN(m.window, sc.COR_TEL1, sc.COR_TEL2, sc.COR_TEL2, m.top, m.left, m.bottom, m.right,
+              kWinFramedOn);
+    ABREJAN(m.window);
+  }
+  if (m.footer != 0) {
+    ls.footer = m.footer;
+    declaration::MRODAPE(m.footer);
+  }
+  ListEditor editor(std::move(m), *t, sub);
+  if (st.SO_MOS == 0) {
+    editor.show();
+    return 0;
+  }
+  const int k = editor.run();
+  if (entryFilter && sub == 0) t->clearFilter();
+  if (entryFilter) sumCashBook();
+  if (ListMode w = listMode(mode, ctx); w.window != 0) FECHAJAN(w.window);
+  (void)t->flush();
+  return k;
+}
+
+void installListEditor() {
+  declaration::setListRunner([](int mode) -> std::optional<int> {
+    if (listMode(mode, ModeContext{}).mode == 0) return std::nullopt;
+    return EDITA(mode);
+  });
+}
+
+}  // namespace zel::records
