@@ -182,15 +182,20 @@ std::vector<std::string> bannerRows(std::string_view nusu, std::string_view vers
   return rows;
 }
 
+void drawBanner() {
+  ScreenState& sc = screenState();
+  REDEFJAN(7, sc.COR_ENCHE, sc.COR_TEL2, sc.COR_TEL2, 6, 20, 21, 69, kWinPlain);
+  ABREJAN(7);
+  std::string banner;
+  for (const auto& r : bannerRows(data::dataState().NUSU, shellState().VERSAO)) banner += r;
+  ESCRJAN(7, banner);
+}
+
 void MOS_JAN(std::string_view name) {
   ShellState& st = shellState();
   ScreenState& sc = screenState();
   ENCHETELA(' ', sc.COR_ENCH_C);
-  REDEFJAN(7, sc.COR_ENCHE, sc.COR_TEL2, sc.COR_TEL2, 6, 20, 21, 69, kWinPlain);
-  ABREJAN(7);
-  std::string banner;
-  for (const auto& r : bannerRows(data::dataState().NUSU, st.VERSAO)) banner += r;
-  ESCRJAN(7, banner);
+  drawBanner();
 
   REDEFJAN(2, sc.COR_TEL1, sc.COR_TEL2, sc.COR_ENCHE, 19, 2, 23, 51, kWinPlain);
   ABREJAN(2);

@@ -51,6 +51,8 @@ bool CONFIGURA(const std::string& nusu);
 // The opening screen: background, banner with the terminal and version,
 // version box (window 2).
 void MOS_JAN(std::string_view name);
+// The banner window alone (window 7), as the opening screen shows it.
+void drawBanner();
 // The block-letter banner with the terminal and version line: 13 rows of
 // 50 columns.
 std::vector<std::string> bannerRows(std::string_view nusu, std::string_view versao);
