@@ -33,7 +33,8 @@ void turn() {
   DeclarationState& d = declarationState();
   if (drawIfChanged()) VETEMPO(true);
   GTELA(shell::shellState().TELA);
-  if (d.open && timedSaveDue()) SAL_DEC();
+  // An end already chosen in the index (Ignore above all) is not saved over.
+  if (d.open && d.INI == "N" && timedSaveDue()) SAL_DEC();
   if (navigate()) askEnd();
 }
 
