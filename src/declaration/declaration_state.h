@@ -76,6 +76,7 @@ struct DeclarationState {
   std::string SEM_SALV;   // hh:mm:ss of the last save or of the load
   long long INI_DECLA = 0, FIM_DECLA = 0;  // seconds since midnight
   double TEMGAST = 0;     // working time on display, seconds
+  double bankedSinceHandover = 0;  // working time banked since the last hand-over, seconds
   std::string TAM_CALC;   // the progress bar
 
   // ---- screens and navigation

@@ -1,0 +1,93 @@
+#include "declaration/recovery_marker.h"
+
+#include <sstream>
+
+#include "data/data_state.h"
+#include "declaration/declaration_store.h"
+#include "declaration/work_copies.h"
+#include "platform/sys/cp850.h"
+#include "platform/sys/text.h"
+#include "shell/shell_state.h"
+
+namespace zel::declaration {
+
+namespace {
+
+std::string markerPath() {
+  data::DataState& st = data::dataState();
+  return st.host(st.LOCTRAB + "PRA_M" + st.NUSU + ".TXT");
+}
+
+}  // namespace
+
+Status writeRecoveryMarker(const RecoveryMarker& m) {
+  db::Env& env = data::dataState().files();
+  const std::string path = markerPath();
+  const std::string temp = path + ".TMP";
+  db::OpenOptions o;
+  o.create = true;
+  o.truncate = true;
+  auto f = env.open(temp, o);
+  if (!f.ok()) return f.status();
+  // The activity is bracketed: a blank must survive the line.
+  Status s = (*f)->write(0, m.CPF + "\n[" + m.ATV + "]\n" + m.dir + "\n");
+  if (s.ok()) s = (*f)->sync();
+  f->reset();
+  if (s.ok()) s = env.rename(temp, path);
+  return s;
+}
+
+std::optional<RecoveryMarker> readRecoveryMarker() {
+  db::Env& env = data::dataState().files();
+  const std::string path = markerPath();
+  if (!env.exists(path)) return std::nullopt;
+  db::OpenOptions o;
+  o.readOnly = true;
+  auto f = env.open(path, o);
+  if (!f.ok()) return std::nullopt;
+  auto size = (*f)->size();
+  if (!size.ok()) return std::nullopt;
+  std::string text(static_cast<size_t>(*size), '\0');
+  size_t got = 0;
+  if (!(*f)->read(0, text.size(), text.data(), &got).ok()) return std::nullopt;
+  text.resize(got);
+  std::istringstream in(text);
+  RecoveryMarker m;
+  std::string atv;
+  if (!std::getline(in, m.CPF) || !std::getline(in, atv) || !std::getline(in, m.dir)) return std::nullopt;
+  if (atv.size() != 3 || atv.front() != '[' || atv.back() != ']' || trim(m.CPF).empty()) return std::nullopt;
+  m.ATV = atv.substr(1, 1);
+  return m;
+}
+
+void removeRecoveryMarker() {
+  db::Env& env = data::dataState().files();
+  const std::string path = markerPath();
+  if (env.exists(path)) (void)env.remove(path);
+}
+
+Recoverable recoverableDeclaration() {
+  Recoverable r;
+  const std::optional<RecoveryMarker> m = readRecoveryMarker();
+  data::DataState& st = data::dataState();
+  if (!m || !st.files().exists(st.host(workCopyFile(1) + ".DBF"))) {
+    r.refusal = std::string("Impossível recuperar o último CPF."_cp);
+    return r;
+  }
+  const std::string atv = shell::shellState().CTIPOATV == "X" ? "X" : " ";
+  if (m->ATV != atv) {
+    r.refusal = std::string(m->ATV == "X" ? "A última declaraçäo deste terminal é da atividade no exterior: recupere-a pela opçäo dessa atividade."_cp
+                                          : "A última declaraçäo deste terminal é da atividade no Brasil: recupere-a pela opçäo dessa atividade."_cp);
+    return r;
+  }
+  if (upperTrim(m->dir) != upperTrim(st.LOCARQ)) {
+    r.refusal = std::string("A última declaraçäo deste terminal é do diretório "_cp) + m->dir +
+                std::string(": recupere-a com esse diretório como o atual."_cp);
+    return r;
+  }
+  r.ok = true;
+  r.CPF = m->CPF;
+  return r;
+}
+
+}  // namespace zel::declaration
