@@ -10,7 +10,7 @@
 #include "declaration/livestock_stocks.h"
 #include "declaration/recompute_moments.h"
 #include "declaration/shown_results.h"
-#include "declaration/work_copy_reader.h"
+#include "declaration/work_copies.h"
 
 namespace zel::declaration {
 
@@ -22,7 +22,7 @@ bool recomputeAndShow(Moment m, std::string_view key) {
   DeclarationState& d = declarationState();
   switch (m) {
     case Moment::kPropertyTotals:
-      onPropertiesAbroadChanged(d, propertiesOfWorkCopy());
+      onPropertiesAbroadChanged(d, propertyRows());
       showResults(ResultView::kPropertyTotals);
       break;
     case Moment::kMonthlyTotals:
@@ -41,7 +41,7 @@ bool recomputeAndShow(Moment m, std::string_view key) {
       break;
     case Moment::kHerdStocks: showResults(ResultView::kHerdStocks); break;
     case Moment::kDebtTotals:
-      onDebtsChanged(d, debtsOfWorkCopy());
+      onDebtsChanged(d, debtRows());
       showResults(ResultView::kDebtTotals);
       break;
   }

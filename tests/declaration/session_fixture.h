@@ -19,6 +19,9 @@
 namespace zel::declaration {
 
 using Row = std::map<std::string, std::string>;
+using shell::kProbe;
+using shell::kSnap;
+using shell::shellState;
 
 class SessionTest : public shell::ShellTest {
  protected:
@@ -26,6 +29,13 @@ class SessionTest : public shell::ShellTest {
     ShellTest::SetUp();
     script({key::kAltT});
     ASSERT_EQ(run(), 0);
+    // The DO2009 list names a directory that does not exist: every save
+    // then ends with one alert, that the taxpayer was not found there.
+    auto list = db::Table::open(db::posixEnv(), prog("DIRET00.DBF"), db::OpenMode::kExclusive, false);
+    ASSERT_TRUE(list.ok()) << list.status();
+    for (Status s = (*list)->goTop(); s.ok() && !(*list)->eof(); s = (*list)->skip(1))
+      ASSERT_TRUE((*list)->put("DIRETOR", Value(std::string("C:\\NAOHA"))).ok());
+    ASSERT_TRUE((*list)->flush().ok());
   }
 
   // A valid CPF from nine digits.
@@ -82,8 +92,20 @@ class SessionTest : public shell::ShellTest {
   }
 
   // Keys that end the open declaration through the index: its last entry
-  // and the answer (S, N or I).
-  void endWith(int answer) { script({key::kAltI, 'E', answer}); }
+  // and the answer (S, N or I). A save is followed by the hand-over's alert.
+  void endWith(int answer) {
+    script({key::kAltI, 'E', answer});
+    if (answer == 'S') script({key::kEnter});
+  }
+
+  // Keys typed once the program waits for them, hours of its clock later. A
+  // bound key run inside a form queues every key typed ahead of it, and the
+  // next box a save opens clears the queue: keys meant for after a save
+  // must not be typed ahead.
+  void later(std::initializer_list<int> ks) {
+    const long long due = clock().monotonicMs() + 12LL * 3600 * 1000;
+    for (int k : ks) keys->pushAt(due, k);
+  }
 
   ManualClock& manualClock() { return dynamic_cast<ManualClock&>(clock()); }
 };

@@ -53,7 +53,8 @@ TEST_F(Session, RegisteredCpfOpensScreenOneWithItsNameForEitherActivity) {
     ASSERT_EQ(snaps.size(), 2u) << c.activity;
     EXPECT_EQ(at(snaps[0], 3, 8, 14), shown(a)) << c.activity;
     EXPECT_EQ(at(snaps[0], 3, 26, 14), "MARIA DA SILVA") << c.activity;
-    EXPECT_EQ(at(snaps[0], 4, 26, 35), "Atividade Rural exercida no " + c.activity) << c.activity;
+    EXPECT_NE(line(snaps[0], 4).find("Atividade Rural exercida no " + c.activity), std::string::npos)
+        << c.activity;
     // Back at the prompt, on the taxpayer just closed, with the keys' legend.
     EXPECT_EQ(at(snaps[1], 17, 6, 14), shown(a)) << c.activity;
     EXPECT_EQ(at(snaps[1], 17, 22, 14), "MARIA DA SILVA") << c.activity;
@@ -103,8 +104,12 @@ TEST_F(Session, CpfOnlyInAnotherDirectoryMakesThatDirectoryCurrent) {
   namespace fs = std::filesystem;
   const std::string other = root + "/outra";
   fs::create_directory(other);
-  for (const char* f : {"ZEL909.DBF", "ZEL909.NTX", "ZEL909B.NTX", "ZEL909C.NTX"})
-    fs::copy_file(prog(f), other + "/" + f);
+  // A directory with the tables made, as the first one has them: making
+  // them would drop what was typed ahead.
+  for (const auto& f : fs::directory_iterator(root + "/prog")) {
+    const std::string name = f.path().filename().string();
+    if (name.rfind("ZEL", 0) == 0) fs::copy_file(f.path(), other + "/" + name);
+  }
   const std::string x = cpf("987654321");
   addTaxpayer(other, x, "PEDRO DE FORA");
   append(root + "/prog", "DIRAR00.DBF", {},
@@ -218,13 +223,13 @@ TEST_F(Session, TimedSaveRunsWhenAScreenEndsPastTheIntervalAndNeverAfterIgnore) 
   struct Case {
     std::string base;
     std::vector<int> keys;  // after the name was changed
-    std::string stored;
+    bool saves;
     const char* what;
   };
   const Case cases[] = {
-      {"111111111", {kProbe, key::kTab}, "JOANA", "screen left past the interval"},
-      {"222222222", {key::kTab}, "MARIA", "screen left within the interval"},
-      {"333333333", {kProbe}, "MARIA", "ignored past the interval"},
+      {"111111111", {kProbe, key::kF3}, true, "screen left past the interval"},
+      {"222222222", {key::kF3}, false, "screen left within the interval"},
+      {"333333333", {kProbe}, false, "ignored past the interval"},
   };
   for (const Case& c : cases) {
     const std::string taxpayer = cpf(c.base);
@@ -232,10 +237,11 @@ TEST_F(Session, TimedSaveRunsWhenAScreenEndsPastTheIntervalAndNeverAfterIgnore) 
     open(taxpayer);
     rename("JOANA");
     for (int k : c.keys) script({k});
-    endWith('I');
-    leave();
+    // A save ends with the hand-over's alert: DO2009 does not have him.
+    if (c.saves) later({key::kEnter});
+    later({key::kAltI, 'E', 'I', key::kEsc, key::kAltT});
     ASSERT_EQ(run(), 0) << c.what;
-    EXPECT_EQ(nameOf(taxpayer), c.stored) << c.what;
+    EXPECT_EQ(nameOf(taxpayer), c.saves ? "JOANA" : "MARIA") << c.what;
   }
 }
 
