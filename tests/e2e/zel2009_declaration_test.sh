@@ -25,6 +25,17 @@ prompt() {  # command 11 up to its prompt
   e2e_press M-b
   e2e_wait_for 'F1 CPF F2 Nome F3 Status F4 Ultima declaraçäo F7 Pastas F11 Pendências' 10
 }
+# The save tells that DO2009 does not have the taxpayer (its tables are not
+# in the directory listed for it): Enter on each box until the prompt is back.
+through_boxes() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    e2e_screen | grep -qE 'F1 CPF F2 Nome' && return 0
+    if e2e_screen | grep -qE 'localizado'; then e2e_press Enter; sleep 0.2; fi
+    sleep 0.05
+  done
+  e2e_fail "the prompt did not come back after the save"
+}
 # A taxpayer found nowhere, registered; name typed on screen 1; lines 09 and
 # 10 typed on screen 3; saved through the end dialog.
 register() {  # cpf name line09 line10
@@ -43,7 +54,7 @@ register() {  # cpf name line09 line10
   e2e_press Escape
   e2e_wait_for 'Termina  a  Declaraçäo'
   e2e_press S
-  e2e_wait_for 'F1 CPF F2 Nome' 10
+  through_boxes
 }
 
 # 1. Registered, typed, saved; Alt+T at the menu ends the program.
@@ -56,7 +67,7 @@ e2e_press M-t
 e2e_wait_exit 20
 [ "$(e2e_status)" = 0 ] || e2e_fail "first run ended with $(e2e_status)"
 
-"$DBF" dump "$PROG/ZEL909.DBF" | grep -q "^$CPF_A,JOSE DA ROCHA" ||
+"$DBF" dump "$PROG/ZEL909.DBF" | grep -q "^$CPF_A,,JOSE DA ROCHA," ||
   e2e_fail "register without the new taxpayer: $("$DBF" dump "$PROG/ZEL909.DBF")"
 summary=$("$DBF" dump --json "$PROG/ZEL109.DBF" | grep "\"CPF\":\"$CPF_A\"") ||
   e2e_fail "no summary row for $CPF_A"
@@ -88,7 +99,9 @@ e2e_press PPage   # the prompt on another taxpayer first
 e2e_press F4
 e2e_wait_for 'IDENTIFICAÇÄO' 10
 [[ "$(e2e_row 3)" == *"$SHOWN_A"*"JOSE DA ROCHA"* ]] || e2e_fail "F4 reopened another declaration: $(e2e_row 3)"
-e2e_press Escape
+e2e_press M-i
+e2e_wait_for 'Encerra'
+e2e_press E
 e2e_wait_for 'Termina  a  Declaraçäo'
 e2e_press I
 e2e_wait_for 'F1 CPF F2 Nome'
@@ -97,11 +110,18 @@ e2e_wait_for 'F1 CPF F2 Nome'
 start 02
 prompt
 e2e_press F2
-e2e_wait_for 'JOSE DA ROCHA'
-e2e_wait_for 'ANA BEATRIZ'
-e2e_press Escape Escape
+e2e_wait_for 'Nro. de Declara'
+list=$(e2e_screen)
+grep -q 'JOSE DA ROCHA' <<<"$list" && grep -q 'ANA BEATRIZ' <<<"$list" ||
+  e2e_fail "terminal 02's list without both taxpayers"
+e2e_press Escape
+for ((i = 0; i < 40; i++)); do e2e_screen | grep -q 'Nro. de Declara' || break; sleep 0.05; done
+e2e_press Escape
 e2e_wait_for 'Contribuinte com atividade no Brasil'
 e2e_press M-t
+# Terminal 01 still has the register open: it is left for another time.
+e2e_wait_for 'numa próxima vez' 10
+e2e_press Enter
 e2e_wait_exit 20
 
 e2e_session t01
