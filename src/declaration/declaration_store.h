@@ -24,15 +24,21 @@ enum class StoreOutcome {
 // ATV_EXTER keep theirs.
 void LIMPVAR();
 
-// Loads the declaration of CPF and CTIPOATV. `found`: the taxpayer is the
-// register's current row. With LRECUPERA set the work copies are opened as
-// they are. On kDone the declaration is open (declarationState().open).
+// Loads the declaration of declarationState().CPF and CTIPOATV. `found`:
+// the taxpayer is in the register (looked up by CPF, whatever order
+// controls; a CPF not there starts as a new taxpayer). With LRECUPERA set
+// the work copies are opened as they are (F4). On kDone the declaration is
+// open (declarationState().open) and the register area is selected; on
+// kGaveUp or kFailed (told to the user) nothing was changed. A save this
+// terminal left unfinished is finished first.
 StoreOutcome INIC_VAR(bool found);
 
 // Saves the open declaration: `final` when it is being closed (the work
-// copies stay closed), otherwise an intermediate save (they are reopened on
-// the rows they were on). Runs the hand-over. On kFailed or kGaveUp the
-// work copies are kept and the declaration stays open.
+// copies are closed afterwards), otherwise an intermediate save (they stay
+// open on the rows they were on). Then runs the hand-over to DO2009, which
+// receives only what was stored. On kFailed or kGaveUp the user has been
+// told (not saved, and why), the work copies are kept and the declaration
+// stays open.
 StoreOutcome SALVATUDO(bool final);
 
 // Intermediate save (Alt W, the timed save, the lists): does nothing when
@@ -43,12 +49,15 @@ void SAL_DEC();
 // whole minutes since SEM_SALV (across midnight).
 bool timedSaveDue();
 
-// Closes the work copies without saving; the declaration is no longer open.
+// Closes the work copies without saving (they stay on disk for F4); the
+// declaration is no longer open, so no timed save follows.
 void closeWithoutSaving();
 
 // What F4 would reopen: the CPF, activity and data directory stored beside
 // this terminal's work copies. `refusal` says why they cannot be reopened
-// by this command (another activity, another directory, none at all).
+// by this command (another activity, another directory, none at all: "Impossível
+// recuperar o último CPF."). Changes nothing: the caller sets CPF and
+// LRECUPERA and loads.
 struct Recoverable {
   bool ok = false;
   std::string CPF;
@@ -57,11 +66,13 @@ struct Recoverable {
 Recoverable recoverableDeclaration();
 
 // Completes or undoes a save this terminal left unfinished. Run when the
-// declaration command starts; kDone when there was nothing to do.
+// declaration command starts; kDone when there was nothing to do. A failure
+// is told to the user; the journal then stays for the next try.
 StoreOutcome finishInterruptedSave();
 
 // The working-time clock: VETEMPO brings TEMGAST up to date (and writes it
-// on the top bar when `show`); toggleClock is Alt T.
+// on the top bar when `show`); toggleClock is Alt T: a pause banks the
+// running time into TEM_USO, a resume starts a new interval.
 double VETEMPO(bool show);
 void toggleClock();
 

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "data/data_state.h"
+#include "platform/db/whole_file.h"
 #include "declaration/declaration_store.h"
 #include "declaration/work_copies.h"
 #include "platform/sys/cp850.h"
@@ -21,37 +22,18 @@ std::string markerPath() {
 }  // namespace
 
 Status writeRecoveryMarker(const RecoveryMarker& m) {
-  db::Env& env = data::dataState().files();
-  const std::string path = markerPath();
-  const std::string temp = path + ".TMP";
-  db::OpenOptions o;
-  o.create = true;
-  o.truncate = true;
-  auto f = env.open(temp, o);
-  if (!f.ok()) return f.status();
   // The activity is bracketed: a blank must survive the line.
-  Status s = (*f)->write(0, m.CPF + "\n[" + m.ATV + "]\n" + m.dir + "\n");
-  if (s.ok()) s = (*f)->sync();
-  f->reset();
-  if (s.ok()) s = env.rename(temp, path);
-  return s;
+  return db::replaceWholeFile(data::dataState().files(), markerPath(),
+                              m.CPF + "\n[" + m.ATV + "]\n" + m.dir + "\n");
 }
 
 std::optional<RecoveryMarker> readRecoveryMarker() {
   db::Env& env = data::dataState().files();
   const std::string path = markerPath();
   if (!env.exists(path)) return std::nullopt;
-  db::OpenOptions o;
-  o.readOnly = true;
-  auto f = env.open(path, o);
-  if (!f.ok()) return std::nullopt;
-  auto size = (*f)->size();
-  if (!size.ok()) return std::nullopt;
-  std::string text(static_cast<size_t>(*size), '\0');
-  size_t got = 0;
-  if (!(*f)->read(0, text.size(), text.data(), &got).ok()) return std::nullopt;
-  text.resize(got);
-  std::istringstream in(text);
+  auto text = db::readWholeFile(env, path);
+  if (!text.ok()) return std::nullopt;
+  std::istringstream in(*text);
   RecoveryMarker m;
   std::string atv;
   if (!std::getline(in, m.CPF) || !std::getline(in, atv) || !std::getline(in, m.dir)) return std::nullopt;

@@ -26,6 +26,9 @@ namespace {
 
 constexpr int kTempSalNever = 98;  // TEMP_SAL from here on: no timed save, Alt W does nothing
 
+// DIRDOVU as its 40-wide register field keeps it.
+std::string asStored(const std::string& dir) { return rtrim(dir.substr(0, 40)); }
+
 std::string savingText() { return std::string("Salvando as informaçöes"_cp); }
 
 StoreOutcome notSaved(StoreOutcome outcome, const std::string& why) {
@@ -103,15 +106,24 @@ StoreOutcome SALVATUDO(bool final) {
   in.abroad = activity.abroad;
   in.bankedSeconds = d.bankedSinceHandover;
   in.recompute = [&](DeclarationState& v) { onLoadOrSave(v, activity, properties, debts); };
+  const std::string dirdovu = d.DIRDOVU;
   const HandoverResult h = handOver(d, in, screenHandoverUi());
   if (h.timeHandedOver) d.bankedSinceHandover = 0;
-  if (h.valuesChanged) {
-    setActivitySummary(d, activity.abroad, d.TOT_DIV3, d.TOT_DIV4);
+  if (h.valuesChanged || asStored(d.DIRDOVU) != asStored(dirdovu)) {
+    if (h.valuesChanged) setActivitySummary(d, activity.abroad, d.TOT_DIV3, d.TOT_DIV4);
     s = writeSummaryCopy(d, atv);
-    if (!s.ok()) return notSaved(StoreOutcome::kFailed, s.toString());
+    if (s.ok()) {
+      r = commitDeclaration(requestFor(d, atv, activity.abroad, {1}));
+    } else {
+      r = {StoreOutcome::kFailed, s.toString()};
+    }
+    // The declaration itself is stored; the user stays in it to save again.
+    if (r.outcome != StoreOutcome::kDone) {
+      out.closeProgress();
+      out.alert(std::string("A declaraçäo foi salva, mas o que a transferência ao DO2009 mudou NÄO foi salvo: "_cp) + r.why);
+      return StoreOutcome::kFailed;
+    }
   }
-  r = commitDeclaration(requestFor(d, atv, activity.abroad, h.valuesChanged ? std::vector<int>{1} : std::vector<int>{}));
-  if (r.outcome != StoreOutcome::kDone) return notSaved(r.outcome, r.why);
 
   d.SEM_SALV = SEG_HORA(static_cast<double>(secondsSinceMidnight()));
   if (final) {

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "data/data_state.h"
+#include "platform/db/whole_file.h"
 
 namespace zel::declaration {
 
@@ -109,39 +110,16 @@ std::string journalFile() {
 
 Status writeJournal(const Journal& j) {
   data::DataState& st = data::dataState();
-  db::Env& env = st.files();
-  const std::string path = st.host(journalFile());
-  const std::string temp = path + ".TMP";
-  db::OpenOptions o;
-  o.create = true;
-  o.truncate = true;
-  auto f = env.open(temp, o);
-  if (!f.ok()) return f.status();
-  Status s = (*f)->write(0, encode(j));
-  if (s.ok()) s = (*f)->sync();
-  f->reset();
-  if (s.ok()) s = env.rename(temp, path);
-  if (!s.ok()) (void)env.remove(temp);
-  return s;
+  return db::replaceWholeFile(st.files(), st.host(journalFile()), encode(j));
 }
 
 Result<std::optional<Journal>> readJournal() {
   data::DataState& st = data::dataState();
-  db::Env& env = st.files();
   const std::string path = st.host(journalFile());
-  if (!env.exists(path)) return std::optional<Journal>();
-  db::OpenOptions o;
-  o.readOnly = true;
-  auto f = env.open(path, o);
-  if (!f.ok()) return f.status();
-  auto size = (*f)->size();
-  if (!size.ok()) return size.status();
-  std::string text(static_cast<size_t>(*size), '\0');
-  size_t got = 0;
-  Status s = (*f)->read(0, text.size(), text.data(), &got);
-  if (!s.ok()) return s;
-  text.resize(got);
-  std::optional<Journal> j = decode(text);
+  if (!st.files().exists(path)) return std::optional<Journal>();
+  auto text = db::readWholeFile(st.files(), path);
+  if (!text.ok()) return text.status();
+  std::optional<Journal> j = decode(*text);
   if (!j) return Status::Corruption(journalFile() + " is not a save journal");
   return j;
 }
@@ -149,8 +127,15 @@ Result<std::optional<Journal>> readJournal() {
 Status removeJournal() {
   data::DataState& st = data::dataState();
   const std::string path = st.host(journalFile());
-  if (!st.files().exists(path)) return Status::OK();
-  return st.files().remove(path);
+  // A journal whose work is done may stay behind (doing it again changes
+  // nothing), but one more try costs little.
+  Status s = Status::OK();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!st.files().exists(path)) return Status::OK();
+    s = st.files().remove(path);
+    if (s.ok()) return s;
+  }
+  return s;
 }
 
 }  // namespace zel::declaration
