@@ -217,6 +217,30 @@ TEST_F(Session, SimSavesAndThePromptProposesTheSameCpf) {
   EXPECT_EQ(shellState().ULT_CPF, a);
 }
 
+TEST_F(Session, ComputedValuesAreShownWhereTheirScreensHaveThem) {
+  const std::string a = cpf("111444777");
+  addTaxpayer(a, "MARIA");
+  open(a);
+  // Screen 3: the option letter as it is, lines 09 and 10 typed.
+  script({key::kF3, key::kEnter});
+  type("1000");
+  script({key::kEnter});
+  type("300");
+  script({key::kEnter, kSnap, key::kF4});
+  // Screen 4: an initial stock of cattle, then 4 head bought.
+  type("10");
+  script({key::kEnter});
+  type("4");
+  script({key::kEnter, kSnap});
+  endWith('I');
+  leave();
+  ASSERT_EQ(run(), 0);
+  ASSERT_EQ(snaps.size(), 2u);
+  // Line 10 of box 6: (03 + 09) - (10 + taxable result) = 1.000 - 300.
+  EXPECT_EQ(at(snaps[0], 19, 63, 14), "        700,00");
+  EXPECT_EQ(at(snaps[1], 10, 71, 7), "     14");
+}
+
 TEST_F(Session, TimedSaveRunsWhenAScreenEndsPastTheIntervalAndNeverAfterIgnore) {
   // DEFINE as made: a timed save every 15 minutes.
   probe = [this] { manualClock().advanceMs(16 * 60 * 1000); };
