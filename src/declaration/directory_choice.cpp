@@ -31,15 +31,12 @@ void chooseDataDirectory() {
     (void)data::TROCASIM(1);
   }
   data::selectArea(kRegisterArea);
-  if (chosen) {
-    // The new register shows the taxpayer when it holds him, else its row.
-    if (data::findInRegister(declarationState().CPF)) {
-      MOSTR_PAG(1);
-    } else {
-      if (db::Table* reg = data::areaTable(kRegisterArea)) (void)reg->goTop();
-      MOSTR_PAG(1);
-    }
+  if (!chosen) return;
+  // The new register shows the taxpayer when it holds him, else its first row.
+  if (!data::findInRegister(declarationState().CPF)) {
+    if (db::Table* reg = data::areaTable(kRegisterArea)) (void)reg->goTop();
   }
+  MOSTR_PAG(1);
 }
 
 }  // namespace zel::declaration

@@ -31,7 +31,10 @@ void pickInCpfOrder() {
 void recoverLast() {
   const Recoverable r = recoverableDeclaration();
   if (!r.ok) {
+    // The box reads its own keys: the prompt's would open lists over it.
+    unbindPromptKeys();
     (void)AVISOSN(r.refusal, 0);
+    bindPromptKeys();
     return;
   }
   declarationState().CPF = r.CPF;

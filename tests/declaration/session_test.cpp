@@ -133,6 +133,33 @@ TEST_F(Session, CpfOnlyInAnotherDirectoryMakesThatDirectoryCurrent) {
   for (const Row& r : rowsOf("ZEL109.DBF")) EXPECT_NE(r.at("CPF"), x);
 }
 
+TEST_F(Session, F4WithNothingToRecoverSaysSoAndThePromptGoesOn) {
+  script({key::kAltB, key::kF4, kSnap, key::kEnter, kSnap});
+  leave();
+  ASSERT_EQ(run(), 0);
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_NE(snaps[0].find("Impossível recuperar o último CPF."_cp), std::string::npos);
+  EXPECT_EQ(snaps[1].find("Impossível recuperar"_cp), std::string::npos);
+  EXPECT_NE(line(snaps[1], 24).find("F1 CPF F2 Nome"), std::string::npos);
+  EXPECT_TRUE(rowsOf("ZEL109.DBF").empty());
+}
+
+TEST_F(Session, F7MakesAnotherDirectoryOfTheListCurrent) {
+  std::filesystem::create_directory(root + "/outra");
+  append(root + "/prog", "DIRAR00.DBF", {},
+         {{"SELEC", Value(std::string("N"))}, {"DIRETOR", Value(std::string("C:\\OUTRA"))}});
+  // The list opens on the directory in use, the first row; the second is chosen.
+  script({key::kAltB, key::kF7, key::kDown, key::kEnter});
+  // Its register is made there first.
+  later({kSnap, key::kEsc, key::kAltT});
+  ASSERT_EQ(run(), 0);
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_EQ(at(snaps[0], 19, 22, 9), "C:\\OUTRA\\");
+  const auto config = rowsOf("CONFIG.DBF");
+  ASSERT_FALSE(config.empty());
+  EXPECT_EQ(config[0].at("ROTATIVID"), "C:\\OUTRA");
+}
+
 TEST_F(Session, CpfFoundNowhereNotRegisteredEndsTheCommandAndCreatesNothing) {
   const std::string z = cpf("555666777");
   const size_t before = rowsOf("ZEL909.DBF").size();
