@@ -71,15 +71,6 @@ struct BarPosition {
 constexpr BarPosition kIndexPosition{"IQAMBDTE", 31};
 constexpr BarPosition kHelpPosition{"GTCF", 5};
 
-void help(int choice) {
-  const ScreenHooks& h = screenHooks();
-  if (h.help) {
-    h.help(choice);
-    return;
-  }
-  screenAlert("A ajuda ainda näo está disponível nesta versäo."_cp, 0);
-}
-
 }  // namespace
 
 bool reachable(bool isAbroad, int n) { return stepOf(isAbroad, n) != nullptr; }
@@ -216,7 +207,7 @@ void ESC_HORIZ(int position) {
   if (position == 1)
     MOSTRA_INDICE(item);
   else if (position == 2)
-    help(item);
+    showHelp(item);
   con.showCursor(cursor);
   FECHAJAN(kBarWindow);
 }

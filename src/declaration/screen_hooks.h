@@ -1,6 +1,6 @@
 // What the declaration screens ask of the parts around them: the result
 // computation (recompute and show the values of a moment), the status pick
-// list, the help texts and the calculator. Installed by whoever runs the declaration; the
+// list, the help texts, the calculator and the banner. Installed by whoever runs the declaration; the
 // screens work without them (nothing is recomputed, and the pick list and
 // the help say that they are not available).
 #pragma once
@@ -38,6 +38,8 @@ struct ScreenHooks {
   std::function<void(int choice)> help;
   // The calculator (Alt S): its result goes into the field being read.
   std::function<void()> calculator;
+  // The banner of the opening screen, drawn again when a declaration closes.
+  std::function<void()> banner;
 };
 
 ScreenHooks& screenHooks();
@@ -46,5 +48,12 @@ void resetScreenHooks();
 
 // Runs the hook of a moment; true when none is installed.
 bool recompute(Moment m, std::string_view key = {});
+
+// The help, the calculator and the banner through their hooks; without one
+// the user is told that it is not available in this version (the banner is
+// then left out).
+void showHelp(int choice);
+void runCalculator();
+void drawBanner();
 
 }  // namespace zel::declaration

@@ -5,6 +5,8 @@
 #include "data/data_state.h"
 #include "data/directories.h"
 #include "data/rotirur.h"
+#include "declaration/declara.h"
+#include "declaration/screen_hooks.h"
 #include "helpers/system_helpers.h"
 #include "platform/sys/cp850.h"
 #include "screen/messages.h"
@@ -22,8 +24,6 @@ namespace {
 // What the commands not built yet are called in their notice.
 std::string_view commandName(int id) {
   switch (id) {
-    case 11: return "A declaraçäo da atividade no Brasil"_cp;
-    case 12: return "A declaraçäo da atividade no Exterior"_cp;
     case 13: return "A lista de diretórios do ZEL2009"_cp;
     case 14: return "A lista de diretórios do DO2009"_cp;
     case 15: return "A exclusäo de contribuintes"_cp;
@@ -39,6 +39,14 @@ std::string_view commandName(int id) {
     case 62: return "A recuperaçäo da cópia"_cp;
     default: return "Esta opçäo"_cp;
   }
+}
+
+// Ids 11 and 12: the declarations of the activity in Brazil and abroad.
+// The screens draw the opening banner again when a declaration closes.
+void openDeclarations(int id) {
+  shellState().CTIPOATV = id == 12 ? "X" : " ";
+  declaration::screenHooks().banner = drawBanner;
+  declaration::DECLARA(id);
 }
 
 // Id 52: the print file of the non-DOS printer.
@@ -84,6 +92,10 @@ void MENUSELECT(MenuItem& item) {
     (void)seekTerminalRow("42");
   }
   switch (id) {
+    case 11:
+    case 12:
+      openDeclarations(id);
+      break;
     case 16:
     case 71:
       (void)ROTSAIDA(id);

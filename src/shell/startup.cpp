@@ -186,7 +186,6 @@ void buildColourLists(ShellState& st) {
 
 void drawBanner() {
   ScreenState& sc = screenState();
-  ENCHETELA(' ', sc.COR_ENCH_C);
   REDEFJAN(7, sc.COR_ENCHE, sc.COR_TEL2, sc.COR_TEL2, 6, 20, 21, 69, kWinPlain);
   ABREJAN(7);
   std::string banner;
@@ -197,6 +196,7 @@ void drawBanner() {
 void MOS_JAN(std::string_view name) {
   ShellState& st = shellState();
   ScreenState& sc = screenState();
+  ENCHETELA(' ', sc.COR_ENCH_C);
   drawBanner();
 
   REDEFJAN(2, sc.COR_TEL1, sc.COR_TEL2, sc.COR_ENCHE, 19, 2, 23, 51, kWinPlain);

@@ -3,6 +3,7 @@
 #include "declaration/screen_hooks.h"
 #include "platform/console/console.h"
 #include "screen/calculator.h"
+#include "screen/console.h"
 #include "screen/help.h"
 #include "screen/messages.h"
 #include "screen/modcor.h"
@@ -24,7 +25,10 @@ void installToolHooks() {
 
 void colourDialog() {
   ColourDialogSteps steps;
-  steps.drawBackground = [] { drawBanner(); };
+  steps.drawBackground = [] {
+    ENCHETELA(' ', screenState().COR_ENCH_C);
+    drawBanner();
+  };
   steps.store = [] {
     ShellState& st = shellState();
     // The menu bar keeps the colours it was built with until the next start.

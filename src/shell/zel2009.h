@@ -52,7 +52,7 @@ bool CONFIGURA(const std::string& nusu);
 // The opening screen: background, banner with the terminal and version,
 // version box (window 2).
 void MOS_JAN(std::string_view name);
-// The background and the banner of the opening screen, in the terminal's colours.
+// The banner window alone (window 7), as the opening screen shows it.
 void drawBanner();
 // The colour lists built from the terminal's colours (CORNORM, CORLIMP,
 // CORSELE and the menu's CORMENU).

@@ -187,7 +187,7 @@ TEST_F(Menu, SaveModeIsStoredInDefine) {
 }
 
 TEST_F(Menu, CommandsNotBuiltSayTheyAreNotAvailable) {
-  script({key::kEnter, kSnap, key::kEnter, key::kAltT});
+  script({'X', kSnap, key::kEnter, key::kAltT});  // Exclusao
   EXPECT_EQ(run(), 0);
   ASSERT_EQ(snaps.size(), 1u);
   EXPECT_NE(snaps[0].find(std::string("ainda näo está disponível nesta versäo."_cp)),
