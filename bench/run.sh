@@ -25,7 +25,7 @@ else
   cmake --preset release >/dev/null
   BUILD=build/release
 fi
-nice cmake --build "$BUILD" --target zel_bench_table zel_bench_peers zel_bench_rows >/dev/null
+nice cmake --build "$BUILD" --target zel_bench_table zel_bench_peers zel_bench_rows zel_bench_lists >/dev/null
 B=$BUILD/bench
 
 say() { echo "$*" | tee -a "$OUT"; }
@@ -45,6 +45,10 @@ say "== table engine and in-process peers (Google Benchmark; real time) =="
 "$B/zel_bench_table" --benchmark_out="$D/engine.json" --benchmark_out_format=json \
   --benchmark_counters_tabular=true | tee -a "$OUT"
 "$B/zel_bench_peers" --benchmark_out="$D/peers.json" --benchmark_out_format=json \
+  --benchmark_counters_tabular=true | tee -a "$OUT"
+say ""
+say "== the list editor: a cash book of 3,000 entries, keystroke to screen =="
+"$B/zel_bench_lists" --benchmark_out="$D/lists.json" --benchmark_out_format=json \
   --benchmark_counters_tabular=true | tee -a "$OUT"
 
 say ""

@@ -68,6 +68,9 @@ struct DeclarationState {
 
   // ---- dollar converter
   double QCR = 0, QCR1 = 0, QUS = 0, QUF = 0;
+  // The twelve-month conversion table: rows 0..11 the months, row 12 the
+  // totals; columns the label, reais and dollars (cells as REND_RURAL's).
+  std::array<std::array<std::string, 3>, kMonths + 1> CALC_MENS = freshConversionTable();
 
   // ---- control of the open declaration
   bool open = false;  // working values loaded and not yet closed
@@ -88,6 +91,7 @@ struct DeclarationState {
     for (auto& row : m) row = {std::string(kMonthCellWidth, ' '), std::string(kMonthCellWidth, ' ')};
     return m;
   }
+  static std::array<std::array<std::string, 3>, kMonths + 1> freshConversionTable();
   static std::array<char, kMonths> blankMarks() {
     std::array<char, kMonths> m;
     m.fill(' ');

@@ -2,6 +2,7 @@
 
 #include "declaration/money_fields.h"
 #include "helpers/text_helpers.h"
+#include "platform/sys/text.h"
 
 namespace zel::declaration {
 
@@ -63,6 +64,41 @@ bool monthsFromCashBook(DeclarationState& d) {
     d.REND_RURAL[m][kExpenses] = monthCell(d.TDESRUR[m]);
   }
   return true;
+}
+
+void convertMonths(DeclarationState& d, int column) {
+  if (column != 1 && column != 2) return;
+  const size_t from = static_cast<size_t>(column), to = column == 1 ? 2 : 1;
+  double reais = 0, dollars = 0;
+  for (size_t m = 0; m < kMonths; ++m) {
+    auto& row = d.CALC_MENS[m];
+    const double v = monthValue(row[from]);
+    const double rate = kDollar2008[m];
+    double other = DESPREZA(column == 1 ? v / rate : v * rate);
+    if (!fitsNumberField(other, kCellDigits, 2)) other = 0;
+    row[to] = monthCell(other);
+    reais += column == 1 ? v : other;
+    dollars += column == 1 ? other : v;
+  }
+  d.CALC_MENS[kMonths][1] = monthCell(reais);
+  d.CALC_MENS[kMonths][2] = monthCell(dollars);
+  d.QCR = d.QCR1 = reais;
+  d.QUF = 0;
+}
+
+bool readsAsAmount(const std::string& text) {
+  const std::string t = trim(text);
+  if (t.empty()) return false;
+  bool digit = false, comma = false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') digit = true;
+    else if (c == '-' && i == 0) continue;
+    else if (c == '.' && !comma) continue;
+    else if (c == ',' && !comma) comma = true;
+    else return false;
+  }
+  return digit;
 }
 
 }  // namespace zel::declaration

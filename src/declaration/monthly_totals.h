@@ -37,4 +37,15 @@ void SOMA_RUR(DeclarationState& d, const std::vector<PropertyRow>& properties,
 // nothing is changed and the answer is false, for the caller to say so.
 bool monthsFromCashBook(DeclarationState& d);
 
+// The conversion table after a change in `column` (1 reais, 2 dollars) of
+// CALC_MENS: every month's other column is rebuilt from this one at the
+// month's rate, its cents cut rather than rounded (DESPREZA); the totals
+// row follows, and the total in reais is left in QCR and QCR1 (QUF 0).
+// A month whose converted value would not fit its cell is left blank.
+void convertMonths(DeclarationState& d, int column);
+
+// Whether a text reads as an amount (digits, with thousands points, a
+// decimal comma and a leading minus): what may reach a monthly cell.
+bool readsAsAmount(const std::string& text);
+
 }  // namespace zel::declaration

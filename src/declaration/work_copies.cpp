@@ -21,11 +21,19 @@ std::string stagedFile(int digit) { return workCopyFile(digit) + ".NEW"; }
 void eachLiveRow(int digit, const std::function<void(db::Table&)>& fn) {
   db::Table* t = data::areaTable(workCopyArea(digit));
   if (!t) return;
+  // A list standing on its blank new row (past the last record) is put
+  // back there, not on a record.
+  const bool atEnd = t->eof();
   const uint32_t keep = t->recno();
   const uint32_t count = t->recordCount();
   for (uint32_t r = 1; r <= count; ++r)
     if (t->goTo(r).ok() && !t->deleted()) fn(*t);
-  (void)t->goTo(keep);
+  if (atEnd) {
+    (void)t->goBottom();
+    (void)t->skip(1);
+  } else {
+    (void)t->goTo(keep);
+  }
 }
 
 Status openOne(int digit, std::unique_ptr<db::Table>* out) {

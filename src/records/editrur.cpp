@@ -16,9 +16,12 @@
 #include "platform/sys/text.h"
 #include "platform/ui/form_reader.h"
 #include "platform/ui/mask.h"
+#include "records/cash_book.h"
 #include "records/list_editor.h"
+#include "records/month_table.h"
 #include "records/work_copy_reads.h"
 #include "screen/console.h"
+#include "screen/help.h"
 #include "screen/messages.h"
 #include "shell/shell_state.h"
 
@@ -68,6 +71,10 @@ class TableCursor final : public SkipCursor {
  private:
   db::Table& t_;
 };
+
+// Alt 2 and Alt 3: the subtotal's marks in the cash book.
+constexpr int kAlt2 = key::kAlt1 + 1;
+constexpr int kAlt3 = key::kAlt1 + 2;
 
 // The lists a declaration screen is made of: leaving them leaves the screen.
 bool screenList(int mode) { return mode == 1 || mode == 2 || mode == 3 || mode == 8; }
@@ -311,6 +318,26 @@ bool ListEditor::handleKey(int k, int& leaveKey) {
     case key::kAltV:
       pasteCell(true);
       return true;
+    case key::kAltO:
+    case key::kAltEquals:
+    case key::kAltPlusKeypad:
+      if (mode_.mode == 5) orderByColumn(k != key::kAltO);
+      return true;
+    case kAlt2:
+      if (mode_.mode == 5) markSubtotalStart(table_);
+      return true;
+    case kAlt3:
+      if (mode_.mode == 5) showSubtotal();
+      return true;
+    case key::kAltS:
+      if (mode_.allows(kScreenKeys)) calculatorIntoCell();
+      return true;
+    case key::kAltU:
+      if (ownsKey(k)) convertCell();
+      return true;
+    case key::kAltJ:
+      appendClipToDescription();
+      return true;
     case key::kF12:
       if (mode_.allows(kScreenKeys) && declaration::screenHooks().help) {
         console().readContext().variable = column(col).field;
@@ -349,6 +376,7 @@ int ListEditor::run() {
   const bool cursor = con.cursorVisible();
   con.showCursor(false);
   int leaveKey = key::kEsc;
+  HelpListScope help({HelpList::Kind::kRecords, column(b.colPos()).field});
   for (;;) {
     b.stabilize();
     ls.PONTEIRO = b.colPos();
@@ -356,7 +384,10 @@ int ListEditor::run() {
     b.forceStable();
     const int k = con.inkey();
     if (k == key::kNone) continue;
-    if (con.isBound(k)) {
+    if (con.isBound(k) && !ownsKey(k)) {
+      // F12 asks for the text of the current column's field.
+      help.setColumnField(column(b.colPos()).field);
+      con.readContext().variable.clear();
       declaration::runBoundKey(con, k);
       if (st.TECLAMUDA) {
         leaveKey = k;
@@ -380,6 +411,11 @@ int EDITA(int mode, int sub) {
   ctx.abroad = st.CTIPOATV == "X";
   ctx.entryType = ls.TIPOCR;
   ListMode m = listMode(mode, ctx);
+  if (m.allows(kMonthArray)) {
+    st.TECLAMUDA = false;
+    ls.OPC = mode;
+    return MBROWSE(m);
+  }
   db::Table* t = m.mode == 0 ? nullptr : data::areaTable(m.area);
   if (!t) {
     (void)AVISOSN("Lista näo disponível: a tabela näo está aberta."_cp, 0);
@@ -393,7 +429,7 @@ int EDITA(int mode, int sub) {
   (void)t->goTop();
   const bool entryFilter = mode == 5;
   if (entryFilter) {
-    (void)t->setOrder(0);
+    startCashBook(*t);
     sumCashBook();
     const std::string type = ls.TIPOCR;
     t->setFilter([type](const db::Table& r) { return r.text("TIPOCR") == type; });
@@ -415,6 +451,7 @@ int EDITA(int mode, int sub) {
     return 0;
   }
   const int k = editor.run();
+  if (entryFilter) endCashBook(*t);
   if (entryFilter && sub == 0) t->clearFilter();
   if (entryFilter) sumCashBook();
   if (ListMode w = listMode(mode, ctx); w.window != 0) FECHAJAN(w.window);

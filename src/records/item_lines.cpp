@@ -1,13 +1,17 @@
 // Deleting rows, and the line numbers and item numbers of the asset and
 // debt lists: one line inserted, several lines inserted, items renumbered.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "data/rotirur.h"
 #include "platform/console/console.h"
 #include "platform/ui/form_reader.h"
 #include "platform/sys/cp850.h"
 #include "records/editrur.h"
+#include "records/cash_book.h"
 #include "records/list_editor.h"
+#include "records/work_copy_reads.h"
 #include "screen/console.h"
 #include "screen/messages.h"
 #include "shell/shell_state.h"
@@ -19,6 +23,17 @@ namespace {
 constexpr int kBoxWindow = 10;
 
 }  // namespace
+
+// The current property's place among the live rows in stored order, as
+// the cash book's property numbers count it.
+int ListEditor::propertyPosition() {
+  const uint32_t here = table_.recno();
+  int n = 0;
+  for (uint32_t r = 1; r <= here; ++r)
+    if (table_.goTo(r).ok() && !table_.deleted()) ++n;
+  (void)table_.goTo(here);
+  return n;
+}
 
 double ListEditor::lineOf() const { return table_.number(mode_.lineField); }
 
@@ -35,6 +50,15 @@ std::vector<uint32_t> ListEditor::followingRecords() {
 void ListEditor::deleteRow() {
   if (onBlankRow()) return;
   if (AVISOSN("Confirma a Exclusäo desse Item? S/N"_cp) != "S") return;
+  // Cash-book entries name their property by its place in the list: they
+  // are asked about before the place changes.
+  const int position = mode_.mode == 1 ? propertyPosition() : 0;
+  if (position > 0 && entriesFromProperty(position) > 0 &&
+      AVISOSN(std::vector<std::string>{
+          std::string("Há lançamentos no livro caixa desse imóvel ou dos seguintes."_cp),
+          std::string("Os desse imóvel ficaräo sem imóvel; os dos seguintes acompanham"_cp),
+          std::string("seus imóveis. Exclui o imóvel? S/N"_cp)}) != "S")
+    return;
   data::selectArea(mode_.area);
   if (!data::REC_LOCK(0.0)) return;
   const bool deleted = table_.markDeleted().ok();
@@ -42,6 +66,11 @@ void ListEditor::deleteRow() {
   if (!deleted) {
     data::tellNotStored();
     return;
+  }
+  if (position > 0) {
+    (void)dropPropertyFromCashBook(position);
+    sumCashBook();
+    data::selectArea(mode_.area);
   }
   (void)table_.skip(1);
   if (table_.eof()) {

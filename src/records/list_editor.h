@@ -42,6 +42,15 @@ class ListEditor {
   void insertLines();
   void renumberItems();
 
+  // ---- list_keys.cpp
+  void orderByColumn(bool addToOrder);  // cash book: Alt O, Alt =
+  void showSubtotal();                  // cash book: Alt 3
+  void calculatorIntoCell();            // Alt S
+  void convertCell();                   // Alt U on the value columns of assets and debts
+  void appendClipToDescription();       // assets: Alt J
+  // Keys the list handles itself although the session binds them.
+  bool ownsKey(int k) const;
+
  private:
   // editrur.cpp
   void setUpBrowser();
@@ -66,6 +75,7 @@ class ListEditor {
   // item_lines.cpp
   std::vector<uint32_t> followingRecords();
   double lineOf() const;
+  int propertyPosition();
 
   ListMode mode_;
   db::Table& table_;

@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::string_view kMoney = "@Ez 99,999,999.99";
 constexpr std::string_view kBigMoney = "@Ez 999,999,999.99";
+constexpr std::string_view kMonthMoney = kBigMoney;
 
 std::string S(std::string_view cp850) { return std::string(cp850); }
 
@@ -101,9 +102,19 @@ ListMode listMode(int mode, const ModeContext& ctx) {
       m = {3, "14", 3, 0, 18, 78, 0, 6, 5, kDeclarationList | kInsertLines | kLineNumbers,
            "I9_0", std::string("┼─"_cp), debtColumns()};
       break;
+    case 4:
+      m = {4, "", 3, 31, 18, 61, 0, 2, 2, kMonthArray | kScreenKeys, "", m.headSep,
+           {{"Valor Receitas", "", S(kMonthMoney)}, {"Valor Despesas", "", S(kMonthMoney)}}};
+      break;
     case 5:
       m = {5, "15", 5, 1, 18, 79, 2, 14, 4, kDeclarationList | kFastEntry | kTypeOfEntry, "",
            m.headSep, cashBookColumns(ctx.entryType)};
+      break;
+    case 7:
+      m = {7, "", 5, 10, 21, 48, 0, 0, 2, kMonthArray, "", m.headSep,
+           {{S(" Mês "_cp), "", "@s10"},
+            {"Valor REAL", "", S(kMonthMoney)},
+            {"Valor em US$ ", "", S(kMonthMoney)}}};
       break;
     case 8:
       m = {8, "16", 5, 9, 20, 70, 0, 11, 1, kDeclarationList, "", m.headSep,

@@ -53,6 +53,7 @@ enum ListKeys : unsigned {
   kFastEntry = 1u << 6,       // cash book: Enter on the last column adds the next entry
   kTypeOfEntry = 1u << 7,     // cash book: rows carry the list's TIPOCR
   kScreenKeys = 1u << 8,      // a declaration screen's list: help, calculator, clock, save
+  kMonthArray = 1u << 9,      // a monthly table: the array browser over the working values
 };
 
 struct ListMode {
