@@ -85,9 +85,11 @@ TEST_F(SessionScreens, EveryWaitOfASaveWithoutDo2009TablesShowsWhatItWaitsFor) {
   const std::string_view missingText = "IMP0909.DBF näo localizado!"_cp;
   const std::string_view notFoundText = "Atençäo! O contribuinte "_cp;
   // While the save's text is up, each wait shows the box it waits on.
-  for (const std::string& w : waits)
-    if (holds(w, "Salvando as informaçöes"_cp))
+  for (const std::string& w : waits) {
+    if (holds(w, "Salvando as informaçöes"_cp)) {
       EXPECT_TRUE(holds(w, missingText) || holds(w, notFoundText)) << w;
+    }
+  }
   size_t missing = 0;
   while (missing < waits.size() && !holds(waits[missing], missingText)) ++missing;
   ASSERT_LT(missing + 2, waits.size()) << all;
