@@ -4,10 +4,9 @@
 
 namespace zel::declaration {
 
-// The terminal's directory list (area "26") in the list editor: an "S"
-// typed in a row's SEL. column makes that directory the current data
-// directory, whose register is then shown in the taxpayer box; rows can
-// be added, changed and deleted. Esc leaves it.
+// The directories of the terminal's list (area "26") in a pick list; the
+// one chosen with Enter becomes the current data directory, whose register
+// is then shown in the taxpayer box. Esc changes nothing.
 void chooseDataDirectory();
 
 }  // namespace zel::declaration

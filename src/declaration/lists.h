@@ -16,7 +16,6 @@ inline constexpr int kMonthlyList = 4;
 inline constexpr int kCashBookList = 5;
 inline constexpr int kConversionTableList = 7;
 inline constexpr int kNotesList = 8;
-inline constexpr int kDirectoryList = 14;  // the data directories, key F7 at the prompt
 
 // Runs list `mode`. While SO_MOS is 0 the list is only shown. Otherwise it
 // returns the key the user left it with (Esc, Tab or Shift+Tab); leaving

@@ -148,9 +148,8 @@ TEST_F(Session, F7MakesAnotherDirectoryOfTheListCurrent) {
   std::filesystem::create_directory(root + "/outra");
   append(root + "/prog", "DIRAR00.DBF", {},
          {{"SELEC", Value(std::string("N"))}, {"DIRETOR", Value(std::string("C:\\OUTRA"))}});
-  // The list opens on the directory in use, the first row; an S in the
-  // second row's SEL. column chooses it.
-  script({key::kAltB, key::kF7, key::kDown, 'S', key::kEsc});
+  // The list opens on the directory in use, the first row; the second is chosen.
+  script({key::kAltB, key::kF7, key::kDown, key::kEnter});
   // Its register is made there first.
   later({kSnap, key::kEsc, key::kAltT});
   ASSERT_EQ(run(), 0);
