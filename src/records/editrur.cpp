@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "data/areas.h"
+#include "data/status_lookup.h"
 #include "declaration/declaration_state.h"
 #include "declaration/help_lines.h"
 #include "declaration/lists.h"
@@ -111,6 +112,7 @@ void ListEditor::setUpBrowser() {
     col.cell = [this, i] { return cellText(i); };
     b.addColumn(std::move(col));
   }
+  b.setFreeze(mode_.frozen);
 }
 
 Value ListEditor::fieldValue(const std::string& field) const {
@@ -121,6 +123,7 @@ Value ListEditor::fieldValue(const std::string& field) const {
 std::string ListEditor::cellText(int col) const {
   const ListColumn& c = column(col);
   const Value v = fieldValue(c.field);
+  if (c.showsStatus) return data::VE_STAT(static_cast<int>(v.number()), 3);
   if (c.shown > 0) {
     std::string t = v.text().substr(0, static_cast<size_t>(c.shown));
     t.resize(static_cast<size_t>(c.shown), ' ');
@@ -378,12 +381,17 @@ int ListEditor::run() {
   int leaveKey = key::kEsc;
   HelpListScope help({HelpList::Kind::kRecords, column(b.colPos()).field});
   for (;;) {
+    if (b.colPos() <= mode_.frozen) b.setColPos(mode_.frozen + 1);
     b.stabilize();
     ls.PONTEIRO = b.colPos();
     ls.PONTVERT = b.rowPos();
     b.forceStable();
     const int k = con.inkey();
     if (k == key::kNone) continue;
+    if (auto goOn = catalogueKey(k, leaveKey); goOn || (goOn = registerKey(k))) {
+      if (*goOn) continue;
+      break;
+    }
     if (con.isBound(k) && !ownsKey(k)) {
       // F12 asks for the text of the current column's field.
       help.setColumnField(column(b.colPos()).field);
@@ -410,13 +418,14 @@ int EDITA(int mode, int sub) {
   ModeContext ctx;
   ctx.abroad = st.CTIPOATV == "X";
   ctx.entryType = ls.TIPOCR;
+  ctx.command = st.OPCAO_1;
   ListMode m = listMode(mode, ctx);
   if (m.allows(kMonthArray)) {
     st.TECLAMUDA = false;
     ls.OPC = mode;
     return MBROWSE(m);
   }
-  db::Table* t = m.mode == 0 ? nullptr : data::areaTable(m.area);
+  db::Table* t = modeTable(m);
   if (!t) {
     (void)AVISOSN("Lista näo disponível: a tabela näo está aberta."_cp, 0);
     return key::kEsc;
@@ -426,13 +435,12 @@ int EDITA(int mode, int sub) {
   ls.OPC = mode;
   ls.LAPPEND = false;
   data::selectArea(m.area);
-  (void)t->goTop();
+  if (!m.allows(kKeepsPlace)) (void)t->goTop();
   const bool entryFilter = mode == 5;
   if (entryFilter) {
     startCashBook(*t);
     sumCashBook();
-    const std::string type = ls.TIPOCR;
-    t->setFilter([type](const db::Table& r) { return r.text("TIPOCR") == type; });
+    showEntriesOf(*t, ls.TIPOCR);
     (void)t->goTop();
   }
   ScreenState& sc = screenState();
@@ -445,13 +453,15 @@ int EDITA(int mode, int sub) {
     ls.footer = m.footer;
     declaration::MRODAPE(m.footer);
   }
-  ListEditor editor(std::move(m), *t, sub);
+  beginMode(m, *t);
+  ListEditor editor(m, *t, sub);
   if (st.SO_MOS == 0) {
     editor.show();
     return 0;
   }
   const int k = editor.run();
   if (entryFilter) endCashBook(*t);
+  endMode(m, *t);
   if (entryFilter && sub == 0) t->clearFilter();
   if (entryFilter) sumCashBook();
   if (ListMode w = listMode(mode, ctx); w.window != 0) FECHAJAN(w.window);
@@ -462,7 +472,7 @@ int EDITA(int mode, int sub) {
 void installListEditor() {
   declaration::setListRunner([](int mode) -> std::optional<int> {
     if (listMode(mode, ModeContext{}).mode == 0) return std::nullopt;
-    return EDITA(mode);
+    return mode == 14 || mode == 15 ? runDirectoryList(mode) : EDITA(mode);
   });
 }
 

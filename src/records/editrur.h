@@ -55,6 +55,10 @@ class NestedList {
 // sets ULTTECLA to it and TECLAMUDA.
 int EDITA(int mode, int sub = 0);
 
+// The directory lists (modes 14 and 15) in their window, under the lines
+// that say what they are for.
+int runDirectoryList(int mode);
+
 // Makes the declaration's lists run through EDITA (the shell installs it at
 // start-up).
 void installListEditor();

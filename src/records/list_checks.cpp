@@ -164,6 +164,12 @@ bool runCheck(Check check, Value& value, const CheckContext& ctx) {
     case Check::kEntryType:
       value = Value(entryTypeOf(value.text(), ctx.entryType));
       return true;
+    case Check::kMark: {
+      const std::string mark = trim(value.text());
+      if (mark.empty() || mark == "S" || mark == "N") return true;
+      MENS(11, "Digite (S)im ou (N)äo "_cp);
+      return false;
+    }
     case Check::kDirectoryMark:
     case Check::kDirectoryName: {
       std::string text = value.text();

@@ -51,6 +51,13 @@ class ListEditor {
   // Keys the list handles itself although the session binds them.
   bool ownsKey(int k) const;
 
+  // ---- catalogue_keys.cpp, register_keys.cpp
+  // The keys of the catalogues and of the lists that feed them, and of the
+  // register's lists: nullopt when `k` is none of them, else whether the
+  // list goes on (false: it is left with `leaveKey`).
+  std::optional<bool> catalogueKey(int k, int& leaveKey);
+  std::optional<bool> registerKey(int k);
+
  private:
   // editrur.cpp
   void setUpBrowser();
@@ -72,6 +79,12 @@ class ListEditor {
   // cell_store.cpp
   bool writeValue(int col, const Value& value);
   void afterWrite(const ListColumn& c);
+  // catalogue_keys.cpp
+  void openCatalogue();
+  void takeFromCatalogue(const Value& date);
+  void storeInCatalogue();
+  // register_keys.cpp
+  void markAll(const std::string& mark);
   // item_lines.cpp
   std::vector<uint32_t> followingRecords();
   double lineOf() const;
@@ -82,6 +95,15 @@ class ListEditor {
   int sub_;
   std::unique_ptr<Browser> browser_;
 };
+
+// ---- mode_setup.cpp
+// The mode's table; a shared table no one opened is opened here.
+db::Table* modeTable(const ListMode& m);
+// Before and after the browse: the mode's order and message.
+void beginMode(const ListMode& m, db::Table& t);
+void endMode(const ListMode& m, db::Table& t);
+// The cash book shows the entries of one type.
+void showEntriesOf(db::Table& t, const std::string& type);
 
 // Whether `value` fits a field (a number within its digits, a text within
 // its width, the field's type).

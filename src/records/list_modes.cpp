@@ -70,7 +70,37 @@ std::vector<ListColumn> cashBookColumns(std::string_view type) {
   };
 }
 
+// The register's first three columns: CPF, name and status, never edited.
+std::vector<ListColumn> registerColumns(std::string_view statusHeading) {
+  return {
+      {" CPF ", "CPF", "@R 999.999.999-99"},
+      {" Nome do Contribuinte ", "NOMECONTR", "@S30", Check::kNone, 30},
+      {std::string(statusHeading), "ESTATUS", "@s13", Check::kNone, 0, true},
+  };
+}
+
+// The mark column's heading names what the marks are for.
+std::string markHeading(int command) {
+  switch (command) {
+    case 15: return "Elim.";
+    case 22: return "Trans";
+    default: return "Selec";
+  }
+}
+
+std::vector<ListColumn> printerColumns() {
+  return {
+      {"Ativa", "CONFIM", "@!"},
+      {"Nome Impressora", "NOMEIMP", "@S15"},
+      {"  Reduzido  ", "SEQ1", "@S12", Check::kNone, 12},
+      {"   Normal   ", "SEQ0", "@S12", Check::kNone, 12},
+      {S("Avanço Prop."_cp), "SEQ2", "@S12", Check::kNone, 12},
+      {"Expandido", "SEQ3", "@S12", Check::kNone, 12},
+  };
+}
+
 constexpr unsigned kDeclarationList = kDelete | kAppend | kDeclarationRow | kScreenKeys;
+constexpr unsigned kCatalogueList = kDelete | kAppend | kCatalogue | kKeepsPlace;
 
 }  // namespace
 
@@ -95,11 +125,13 @@ ListMode listMode(int mode, const ModeContext& ctx) {
            "", m.headSep, propertyColumns(ctx.abroad)};
       break;
     case 2:
-      m = {2, "13", 2, 1, 22, 79, 0, 5, 5, kDeclarationList | kInsertLines | kLineNumbers,
+      m = {2, "13", 2, 1, 22, 79, 0, 5, 5,
+           kDeclarationList | kInsertLines | kLineNumbers | kToCatalogue,
            "I8_0", m.headSep, assetColumns(ctx.abroad)};
       break;
     case 3:
-      m = {3, "14", 3, 0, 18, 78, 0, 6, 5, kDeclarationList | kInsertLines | kLineNumbers,
+      m = {3, "14", 3, 0, 18, 78, 0, 6, 5,
+           kDeclarationList | kInsertLines | kLineNumbers | kToCatalogue,
            "I9_0", std::string("┼─"_cp), debtColumns()};
       break;
     case 4:
@@ -107,7 +139,8 @@ ListMode listMode(int mode, const ModeContext& ctx) {
            {{"Valor Receitas", "", S(kMonthMoney)}, {"Valor Despesas", "", S(kMonthMoney)}}};
       break;
     case 5:
-      m = {5, "15", 5, 1, 18, 79, 2, 14, 4, kDeclarationList | kFastEntry | kTypeOfEntry, "",
+      m = {5, "15", 5, 1, 18, 79, 2, 14, 4,
+           kDeclarationList | kFastEntry | kTypeOfEntry | kToCatalogue, "",
            m.headSep, cashBookColumns(ctx.entryType)};
       break;
     case 7:
@@ -128,6 +161,36 @@ ListMode listMode(int mode, const ModeContext& ctx) {
     case 15:
       m = {15, "36", 12, 18, 22, 59, 0, 0, 1, kDelete | kAppend | kInsertBlank, "", m.headSep,
            {{S("Drive e diretório do DO2009 "_cp), "DIRETOR", "@!", Check::kDo2009Directory}}};
+      break;
+    case 13:
+      m = {13, "44", 7, 56, 20, 76, 3, 0, 2, kDelete | kAppend | kKeepsPlace, "", m.headSep,
+           {{"Cod", "COD", "@z 99"}, {S("Descriçäo"_cp), "DESCRICAO", "@s13"}}};
+      break;
+    case 16:
+      m = {16, "22", 3, 6, 14, 67, 2, 12, 2, kCatalogueList, "", m.headSep,
+           {{S("Descriçäo"_cp), "DESCRICAO", "@S55", Check::kNone, 55},
+            {"Cod.", "CODIGO", "@Z 999", Check::kAssetCode}}};
+      break;
+    case 17:
+      m = {17, "23", 3, 4, 14, 56, 3, 13, 2, kCatalogueList | kTypeOfEntry, "", m.headSep,
+           {{cashBookHeading(ctx.entryType), "DESCR", "@S44"},
+            {"Tipo", "TIPOCR", "@!", Check::kEntryType}}};
+      break;
+    case 19: {
+      auto c = registerColumns("Status");
+      c.push_back({markHeading(ctx.command), "IMPRE", "@!", Check::kMark});
+      m = {19, "9", 6, 14, 19, 78, 3, 10, 4, kMarkAll | kRegisterKeys, "", m.headSep, c, 3};
+      break;
+    }
+    case 21: {
+      auto c = registerColumns(S("Descriçäo"_cp));
+      c.push_back({"Stat.", "ESTATUS", "@z 99"});
+      m = {21, "9", 12, 7, 22, 75, 3, 0, 4, kRegisterKeys, "", m.headSep, c, 3, 3};
+      break;
+    }
+    case 33:
+      m = {33, "41", 13, 2, 21, 76, 2, 0, 6, kAppend, "", m.headSep, printerColumns(), 0, 0,
+           "Selecione a impressora com [S] - Verique a sequencia no manual de sua impressora"};
       break;
     default:
       m = ListMode{};

@@ -30,6 +30,7 @@ enum class Check {
   kDirectoryMark,     // "S", "N" or blank; "S" switches to the directory
   kDirectoryName,     // not blank; created when missing
   kDo2009Directory,   // not blank; a host path becomes its DOS form
+  kMark,              // "S", "N" or blank
 };
 
 struct ListColumn {
@@ -40,6 +41,8 @@ struct ListColumn {
   // The cell shows the first `shown` characters of the field; 0 shows the
   // field through the mask.
   int shown = 0;
+  // The cell shows the description of the status code the field holds.
+  bool showsStatus = false;
 };
 
 // Keys a mode allows beyond moving, editing and leaving.
@@ -53,7 +56,12 @@ enum ListKeys : unsigned {
   kFastEntry = 1u << 6,       // cash book: Enter on the last column adds the next entry
   kTypeOfEntry = 1u << 7,     // cash book: rows carry the list's TIPOCR
   kScreenKeys = 1u << 8,      // a declaration screen's list: help, calculator, clock, save
-  kMonthArray = 1u << 9,      // a monthly table: the array browser over the working values
+  kCatalogue = 1u << 9,       // Ctrl+Enter takes the current row and leaves
+  kToCatalogue = 1u << 10,    // the description catalogue: opened, and fed by Ctrl+Enter
+  kRegisterKeys = 1u << 11,   // F1, F2, F3 order the register by name, CPF, status
+  kMarkAll = 1u << 12,        // Alt+= and Alt+- mark and unmark every row
+  kKeepsPlace = 1u << 13,     // starts on the table's current row, not the first
+  kMonthArray = 1u << 14,     // a monthly table: the array browser over the working values
 };
 
 struct ListMode {
@@ -67,6 +75,9 @@ struct ListMode {
   std::string lineField;  // the line-number field of item lists
   std::string headSep;  // CP850
   std::vector<ListColumn> columns;
+  int frozen = 0;       // leading columns the cursor never stands in
+  int order = 0;        // the table's order while it runs (0: as it is)
+  std::string message{};  // message line while it runs (CP850)
 
   bool allows(ListKeys k) const { return (keys & k) != 0; }
   // Column position (1-based) of a field; 0 when no column edits it.
@@ -77,6 +88,7 @@ struct ListMode {
 struct ModeContext {
   bool abroad = false;       // CTIPOATV "X"
   std::string entryType = "C";  // TIPOCR of the cash book
+  int command = 0;              // OPCAO_1: the command the register list marks for
 };
 
 // Mode `mode` as it runs in `ctx`; a mode number without a list gives a

@@ -9,6 +9,7 @@
 #include "declaration/screen_hooks.h"
 #include "helpers/system_helpers.h"
 #include "platform/sys/cp850.h"
+#include "records/editrur.h"
 #include "screen/messages.h"
 #include "shell/comum.h"
 #include "shell/menu_tree.h"
@@ -24,8 +25,6 @@ namespace {
 // What the commands not built yet are called in their notice.
 std::string_view commandName(int id) {
   switch (id) {
-    case 13: return "A lista de diretórios do ZEL2009"_cp;
-    case 14: return "A lista de diretórios do DO2009"_cp;
     case 15: return "A exclusäo de contribuintes"_cp;
     case 22: return "A transferência de dados"_cp;
     case 27: return "O cadastro de status"_cp;
@@ -99,6 +98,12 @@ void MENUSELECT(MenuItem& item) {
     case 16:
     case 71:
       (void)ROTSAIDA(id);
+      break;
+    case 13:
+    case 14:
+      (void)records::runDirectoryList(id == 13 ? 14 : 15);
+      // A directory chosen in the list brought its register.
+      data::selectArea("9");
       break;
     case 21:
       data::SELAREA();

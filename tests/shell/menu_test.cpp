@@ -194,6 +194,22 @@ TEST_F(Menu, CommandsNotBuiltSayTheyAreNotAvailable) {
             std::string::npos);
 }
 
+TEST_F(Menu, DirectoryListsOpenUnderTheirLines) {
+  for (int hotKey : {'Z', 'D'}) {
+    script({hotKey, kSnap, key::kEsc, key::kAltT});
+    EXPECT_EQ(run(), 0);
+  }
+  ASSERT_EQ(snaps.size(), 2u);
+  // Command 13: the terminal's list, on the directory in use.
+  EXPECT_NE(snaps[0].find(std::string("Escreva a lista dos diretórios onde poderá ter"_cp)),
+            std::string::npos);
+  EXPECT_NE(snaps[0].find("C:\\PROG"), std::string::npos);
+  EXPECT_NE(snaps[0].find("SEL."), std::string::npos);
+  // Command 14: the DO2009 directories.
+  EXPECT_NE(snaps[1].find("Escreva a lista dos diretórios do DO2009"_cp), std::string::npos);
+  EXPECT_NE(snaps[1].find("Drive e diretório do DO2009"_cp), std::string::npos);
+}
+
 TEST_F(Menu, WorkAreaAsksForTheDirectory) {
   script({key::kRight, key::kEnter, kSnap, key::kEsc, key::kAltT});
   EXPECT_EQ(run(), 0);

@@ -17,6 +17,7 @@
 #include "data/areas.h"
 #include "data/data_state.h"
 #include "data/directories.h"
+#include "declaration/lists.h"
 #include "helpers/hooks.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
@@ -67,6 +68,9 @@ class ShellTest : public ::testing::Test {
   void TearDown() override {
     data::closeAllAreas();
     resetAll();
+    // The program installs its list editor at start-up; a later test
+    // decides for itself.
+    declaration::setListRunner({});
     setConsole(std::move(oldConsole));
     setClock(std::move(oldClock));
     std::filesystem::current_path(oldCwd);

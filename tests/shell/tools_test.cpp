@@ -53,14 +53,9 @@ TEST_F(Tools, EveryFieldAndColumnHasAText) {
   for (int t = 1; t <= 7; ++t) names.push_back("TELA0" + std::to_string(t));
   for (const auto& f : declaration::screenFields()) names.push_back(f.name);
   for (const char* converter : {"QCR1", "QUS", "QMES"}) names.push_back(converter);
-  for (int mode : {1, 2, 3, 5, 8, 14, 15})
+  for (int mode : {1, 2, 3, 5, 8, 13, 14, 15, 16, 17, 19, 21, 33})
     for (bool abroad : {false, true})
       for (const auto& c : records::listMode(mode, {abroad}).columns) names.push_back(c.field);
-  // Columns of the lists the editor does not run yet: the catalogues (13,
-  // 16, 17), the marking and status lists (19, 21) and the printers (33).
-  for (const char* field : {"COD", "DESCRICAO", "CODIGO", "DESCR", "TIPOCR", "CPF", "NOMECONTR",
-                            "ESTATUS", "IMPRE", "CONFIM", "NOMEIMP", "SEQ0", "SEQ1", "SEQ2", "SEQ3"})
-    names.push_back(field);
   for (const std::string& k : names) {
     auto text = helpText(k);
     ASSERT_TRUE(text.has_value()) << k;
