@@ -14,6 +14,7 @@
 #include "declaration/taxpayer_box.h"
 #include "platform/console/console.h"
 #include "platform/sys/cp850.h"
+#include "screen/calculator.h"
 #include "screen/messages.h"
 #include "shell/shell_state.h"
 
@@ -89,6 +90,9 @@ Choice chooseTaxpayer(bool afterClose) {
     const Chosen c = askPrompt();
     if (c == Chosen::kNone) return Choice::kEnded;
     if (INIC_VAR(c == Chosen::kRegistered) != StoreOutcome::kDone) continue;
+    // Each declaration starts with the calculator's memory empty and its
+    // window in its first place.
+    resetCalculatorState();
     st.ULT_CPF = declarationState().CPF;
     return Choice::kLoaded;
   }
