@@ -139,39 +139,47 @@ class SaveSafety : public StoreDirs {
     }
   }
 
+  // Kills the save at every write, before and after it; `meanwhile` is
+  // what happens before the next start of the declaration command, which
+  // recovers in a fresh process: the stored tables then hold the old
+  // declaration or the new one, each row once. Returns the runs killed.
+  int killAtEveryWrite(const std::function<void()>& meanwhile) {
+    KillingEnv killing;
+    EXPECT_EQ(saveInChild(killing, [] {}), 0);
+    const Snapshot saved = snapshot();
+    EXPECT_NE(saved, old);
+    int killedRuns = 0;
+    for (bool after : {false, true}) {
+      for (long n = 1;; ++n) {
+        SCOPED_TRACE((after ? "killed after write " : "killed before write ") + std::to_string(n));
+        restore();
+        const int code = saveInChild(killing, [&] { killing.arm(n, after); });
+        if (code == 0) {
+          EXPECT_EQ(snapshot(), saved);
+          break;
+        }
+        EXPECT_EQ(code, 128 + SIGKILL);
+        ++killedRuns;
+        meanwhile();
+        EXPECT_EQ(test_support::inChildProcess([] {
+                    return finishInterruptedSave() == StoreOutcome::kDone ? 0 : 1;
+                  }),
+                  0);
+        const Snapshot now = snapshot();
+        EXPECT_TRUE(now == old || now == saved) << "a mixture of the two declarations, or rows twice";
+        EXPECT_FALSE(there(trab("PRA_J01.JNL")));
+        expectSoundFiles();
+        if (HasFailure()) return killedRuns;
+      }
+    }
+    return killedRuns;
+  }
+
   Snapshot old;
 };
 
 TEST_F(SaveSafety, AProcessKilledAtAnyWriteLeavesTheOldOrTheNewDeclaration) {
-  KillingEnv killing;
-  ASSERT_EQ(saveInChild(killing, [] {}), 0);
-  const Snapshot saved = snapshot();
-  ASSERT_NE(saved, old);
-  int killedRuns = 0;
-  for (bool after : {false, true}) {
-    for (long n = 1;; ++n) {
-      SCOPED_TRACE((after ? "killed after write " : "killed before write ") + std::to_string(n));
-      restore();
-      const int code = saveInChild(killing, [&] { killing.arm(n, after); });
-      if (code == 0) {
-        EXPECT_EQ(snapshot(), saved);
-        break;
-      }
-      ASSERT_EQ(code, 128 + SIGKILL);
-      ++killedRuns;
-      // The next start of the declaration command, in a fresh process.
-      ASSERT_EQ(test_support::inChildProcess([] {
-                  return finishInterruptedSave() == StoreOutcome::kDone ? 0 : 1;
-                }),
-                0);
-      const Snapshot now = snapshot();
-      EXPECT_TRUE(now == old || now == saved) << "a mixture of the two declarations";
-      EXPECT_FALSE(there(trab("PRA_J01.JNL")));
-      expectSoundFiles();
-      if (HasFailure()) return;
-    }
-  }
-  EXPECT_GT(killedRuns, 20);
+  EXPECT_GT(killAtEveryWrite([] {}), 20);
 }
 
 // Another terminal's Terminar packs the tables between a killed save and
@@ -206,33 +214,7 @@ class SaveSafetyAcrossAPack : public SaveSafety {
 };
 
 TEST_F(SaveSafetyAcrossAPack, AKilledSaveRecoveredAfterAPackIsTheOldOrTheNewDeclarationWhole) {
-  KillingEnv killing;
-  ASSERT_EQ(saveInChild(killing, [] {}), 0);
-  const Snapshot saved = snapshot();
-  ASSERT_NE(saved, old);
-  int recovered = 0;
-  for (bool after : {false, true}) {
-    for (long n = 1;; ++n) {
-      SCOPED_TRACE((after ? "killed after write " : "killed before write ") + std::to_string(n));
-      restore();
-      const int code = saveInChild(killing, [&] { killing.arm(n, after); });
-      if (code == 0) break;
-      ASSERT_EQ(code, 128 + SIGKILL);
-      if (!there(trab("PRA_J01.JNL"))) continue;  // killed before the journal: nothing changed
-      ++recovered;
-      packElsewhere();
-      ASSERT_EQ(test_support::inChildProcess([] {
-                  return finishInterruptedSave() == StoreOutcome::kDone ? 0 : 1;
-                }),
-                0);
-      const Snapshot now = snapshot();
-      EXPECT_TRUE(now == old || now == saved) << "a mixture of the two declarations, or rows twice";
-      EXPECT_FALSE(there(trab("PRA_J01.JNL")));
-      expectSoundFiles();
-      if (HasFailure()) return;
-    }
-  }
-  EXPECT_GT(recovered, 10);
+  EXPECT_GT(killAtEveryWrite([this] { packElsewhere(); }), 20);
 }
 
 // A row of the declaration that neither the old nor the new one holds
