@@ -255,6 +255,13 @@ TEST_F(SaveSafety, AFullDiskAtAnyWriteSaysNotSavedAndKeepsTheOldDeclarationAndTh
   ASSERT_EQ(saveInChild(reference, [] {}), 0);
   const Snapshot saved = snapshot();
   db::FaultEnv fault(db::posixEnv());
+  // The tables left open through it are closed before it goes.
+  struct Closing {
+    ~Closing() {
+      data::closeAllAreas();
+      data::dataState().env = nullptr;
+    }
+  } closing;
   fault.writesOnly(true);
   int failedRuns = 0;
   for (long n = 1;; ++n) {
