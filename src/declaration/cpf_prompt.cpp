@@ -14,6 +14,7 @@
 #include "declaration/taxpayer_box.h"
 #include "platform/console/console.h"
 #include "platform/sys/cp850.h"
+#include "screen/calculator.h"
 #include "screen/console.h"
 #include "screen/messages.h"
 #include "shell/shell_state.h"
@@ -90,6 +91,9 @@ Choice chooseTaxpayer(bool afterClose) {
     const Chosen c = askPrompt();
     if (c == Chosen::kNone) return Choice::kEnded;
     if (INIC_VAR(c == Chosen::kRegistered) != StoreOutcome::kDone) continue;
+    // Each declaration starts with the calculator's memory empty and its
+    // window in its first place.
+    resetCalculatorState();
     st.ULT_CPF = declarationState().CPF;
     // Closed now: left open, what lay under it (the banner) would come back
     // beside the smaller screens, which reopen the same window.

@@ -6,6 +6,7 @@
 #include "data/data_state.h"
 #include "declaration/activity.h"
 #include "declaration/declaration_store.h"
+#include "declaration/progress_bar.h"
 #include "declaration/recompute_moments.h"
 #include "declaration/recovery_marker.h"
 #include "declaration/save_transaction.h"
@@ -101,7 +102,7 @@ StoreOutcome INIC_VAR(bool found) {
   const long now = secondsSinceMidnight();
   d.INI_DECLA = d.FIM_DECLA = now;
   d.SEM_SALV = SEG_HORA(static_cast<double>(now));
-  d.TAM_CALC.clear();
+  emptyProgressBar();
   d.bankedSinceHandover = 0;
   d.open = false;
 
@@ -120,6 +121,7 @@ StoreOutcome INIC_VAR(bool found) {
   if (found && reg && stored::findTaxpayer(*reg, cpf) != 0) {
     console().sayKeepAttr(20, 5, "Reprocessando os dados...");
     loadRegisterRow(*reg, d);
+    MOSTRADOR(8, BarPlace::kTaxpayerBox);
   } else {
     clearForNewTaxpayer(d);
   }
@@ -132,13 +134,14 @@ StoreOutcome INIC_VAR(bool found) {
   if (copied == StoreOutcome::kFailed) return notLoaded(why);
   if (copied == StoreOutcome::kGaveUp) return copied;
 
-  const StoreOutcome opened = openWorkCopies(&why);
+  const StoreOutcome opened = openWorkCopies(&why, [] { MOSTRADOR(6, BarPlace::kTaxpayerBox); });
   if (opened == StoreOutcome::kFailed) return notLoaded(why);
   if (opened == StoreOutcome::kGaveUp) return opened;
 
   onLoadOrSave(d, activityOf(atv, sh.NVALDOLAR), propertyRows(), debtRows());
   d.INI = "N";
   d.open = true;
+  d.TAM_CALC = declarationState().TAM_CALC;
   declarationState() = d;
   data::selectArea(kRegisterArea);
   return StoreOutcome::kDone;
@@ -149,6 +152,13 @@ StoreOutcome finishInterruptedSave() {
   if (r.outcome == StoreOutcome::kFailed)
     data::dataState().out().alert(
         std::string("A última gravaçäo deste terminal ficou incompleta e näo pôde ser concluída: "_cp) + r.why);
+  if (!r.notWhole.empty()) {
+    std::string tables;
+    for (const std::string& t : r.notWhole) tables += (tables.empty() ? "" : ", ") + t;
+    data::dataState().out().alert(
+        std::string("A última gravaçäo deste terminal foi retomada, mas a declaraçäo do CPF "_cp) + r.CPF +
+        std::string(" näo ficou inteira em "_cp) + tables + std::string(": confira os seus dados."_cp));
+  }
   return r.outcome;
 }
 

@@ -9,6 +9,7 @@
 #include "declaration/activity.h"
 #include "declaration/declaration_store.h"
 #include "declaration/handover.h"
+#include "declaration/progress_bar.h"
 #include "declaration/recompute_moments.h"
 #include "declaration/save_transaction.h"
 #include "declaration/work_copies.h"
@@ -29,11 +30,9 @@ constexpr int kTempSalNever = 98;  // TEMP_SAL from here on: no timed save, Alt 
 // DIRDOVU as its 40-wide register field keeps it.
 std::string asStored(const std::string& dir) { return rtrim(dir.substr(0, 40)); }
 
-std::string savingText() { return std::string("Salvando as informaçöes"_cp); }
-
 StoreOutcome notSaved(StoreOutcome outcome, const std::string& why) {
   data::DataUi& out = data::dataState().out();
-  out.closeProgress();
+  endSaveProgress();
   if (outcome == StoreOutcome::kGaveUp) {
     out.alert(std::string("A declaraçäo NÄO foi salva: a espera foi interrompida. As alteraçöes "
                           "continuam abertas; se sair sem salvar, F4 as recupera."_cp));
@@ -85,9 +84,7 @@ StoreOutcome SALVATUDO(bool final) {
 
   const std::string atv = sh.CTIPOATV == "X" ? "X" : " ";
   const Activity activity = activityOf(atv, sh.NVALDOLAR);
-  d.TAM_CALC.clear();
-  if (final) console().sayKeepAttr(20, 5, savingText());
-  else out.progress(savingText());
+  startSaveProgress(final);
 
   bankWorkingTime(d);
   const std::vector<PropertyRow> properties = propertyRows();
@@ -96,7 +93,10 @@ StoreOutcome SALVATUDO(bool final) {
   setActivitySummary(d, activity.abroad, d.TOT_DIV3, d.TOT_DIV4);
   Status s = writeSummaryCopy(d, atv);
   if (!s.ok()) return notSaved(StoreOutcome::kFailed, s.toString());
-  SaveResult r = commitDeclaration(requestFor(d, atv, activity.abroad, {1, 2, 3, 4, 5, 6}));
+  SaveRequest whole = requestFor(d, atv, activity.abroad, {1, 2, 3, 4, 5, 6});
+  const BarPlace where = final ? BarPlace::kTaxpayerBox : BarPlace::kSaveBox;
+  whole.progress = [where] { MOSTRADOR(5, where); };
+  SaveResult r = commitDeclaration(whole);
   if (r.outcome != StoreOutcome::kDone) return notSaved(r.outcome, r.why);
 
   // DO2009 receives only what is stored; what the hand-over changes (the
@@ -119,7 +119,7 @@ StoreOutcome SALVATUDO(bool final) {
     }
     // The declaration itself is stored; the user stays in it to save again.
     if (r.outcome != StoreOutcome::kDone) {
-      out.closeProgress();
+      endSaveProgress();
       out.alert(std::string("A declaraçäo foi salva, mas o que a transferência ao DO2009 mudou NÄO foi salvo: "_cp) + r.why);
       return StoreOutcome::kFailed;
     }
@@ -129,9 +129,8 @@ StoreOutcome SALVATUDO(bool final) {
   if (final) {
     data::FECHA_PROV();
     d.open = false;
-  } else {
-    out.closeProgress();
   }
+  endSaveProgress();
   data::selectArea("9");
   return StoreOutcome::kDone;
 }

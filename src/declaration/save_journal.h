@@ -18,7 +18,9 @@ namespace zel::declaration {
 struct JournalTable {
   int digit = 0;
   uint32_t countBefore = 0;  // records before the new rows were appended
-  std::vector<std::pair<uint32_t, uint64_t>> old;  // rows replaced: record, hash
+  // Rows replaced: record and hash. The record number serves the save
+  // itself; a recovery goes by the hash (a pack may have renumbered them).
+  std::vector<std::pair<uint32_t, uint64_t>> old;
   std::vector<uint64_t> fresh;  // hashes of the new rows, appended in this order
 };
 

@@ -1,5 +1,6 @@
 #include "declaration/save_transaction.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -46,17 +47,44 @@ SaveResult openTables(const std::string& dir, const std::vector<int>& digits, Ta
   return {StoreOutcome::kDone, ""};
 }
 
-// A table that holds fewer records than the journal saw was rewritten
-// since (packed): its record numbers no longer name the same rows.
-bool reshaped(db::Table& t, const JournalTable& jt) {
-  return t.recordCount() < jt.countBefore;
-}
-
 Status deleteIf(db::Table& t, uint32_t recno, uint64_t hash) {
   if (recno == 0 || recno > t.recordCount()) return Status::OK();
   ZEL_RETURN_IF_ERROR(t.goTo(recno));
   if (t.deleted() || stored::rowHash(t.recordBytes()) != hash) return Status::OK();
   return t.markDeleted();
+}
+
+// Leaves exactly the journal's old rows of the declaration (undoing) or its
+// new ones (completing) in a table, found by their content: a pack since
+// the save stopped renumbers them. The old rows lie before the new ones, so
+// an undo keeps the first copies of a row and a completion the last. False
+// when the table holds a row of the declaration that is neither, or lacks
+// one it should keep.
+Result<bool> bringBack(db::Table& t, const Journal& j, const JournalTable& jt, bool forward) {
+  // The index of a table a killed save held exclusive may miss its appends.
+  ZEL_RETURN_IF_ERROR(t.reindex());
+  std::vector<uint32_t> rows = stored::declarationRows(t, j.CPF, j.ATV);
+  std::sort(rows.begin(), rows.end());
+  if (forward) std::reverse(rows.begin(), rows.end());
+  std::map<uint64_t, int> keep, drop;
+  for (const auto& [recno, hash] : jt.old) ++(forward ? drop : keep)[hash];
+  for (uint64_t hash : jt.fresh) ++(forward ? keep : drop)[hash];
+  bool whole = true;
+  for (uint32_t r : rows) {
+    ZEL_RETURN_IF_ERROR(t.goTo(r));
+    const uint64_t hash = stored::rowHash(t.recordBytes());
+    if (auto k = keep.find(hash); k != keep.end() && k->second > 0) {
+      --k->second;
+    } else if (auto d = drop.find(hash); d != drop.end() && d->second > 0) {
+      --d->second;
+      ZEL_RETURN_IF_ERROR(t.markDeleted());
+    } else {
+      whole = false;
+    }
+  }
+  for (const auto& [hash, missing] : keep)
+    if (missing > 0) whole = false;
+  return whole;
 }
 
 // A shared row written under its own lock.
@@ -92,30 +120,24 @@ uint32_t appendedRegisterRow(db::Table& reg, const Journal& j) {
   return 0;
 }
 
-Status undo(const Journal& j, Tables& tables, db::Table& reg) {
-  for (const JournalTable& jt : j.tables) {
-    db::Table& t = *tables.at(jt.digit);
-    if (reshaped(t, jt)) continue;
-    for (size_t i = 0; i < jt.fresh.size(); ++i)
-      ZEL_RETURN_IF_ERROR(deleteIf(t, jt.countBefore + 1 + static_cast<uint32_t>(i), jt.fresh[i]));
+// The tables as the journal's old or new declaration (names of those that
+// could not be brought to it go to *notWhole), then the register row.
+Status bringAllBack(const Journal& j, Tables& tables, db::Table& reg, std::vector<std::string>* notWhole) {
+  const bool forward = j.committed;
+  if (forward && !j.registerAppended) {
+    if (uint32_t r = stored::findTaxpayer(reg, j.CPF)) ZEL_RETURN_IF_ERROR(rewriteFields(reg, r, j, true));
   }
+  for (const JournalTable& jt : j.tables) {
+    auto whole = bringBack(*tables.at(jt.digit), j, jt, forward);
+    if (!whole.ok()) return whole.status();
+    if (!*whole) notWhole->push_back(stored::tableFile(j.dir, jt.digit));
+  }
+  if (forward) return Status::OK();
   if (j.registerAppended) {
     if (uint32_t r = appendedRegisterRow(reg, j))
       ZEL_RETURN_IF_ERROR(withRowLock(reg, r, [&] { return reg.markDeleted(); }));
   } else if (uint32_t r = stored::findTaxpayer(reg, j.CPF)) {
     ZEL_RETURN_IF_ERROR(rewriteFields(reg, r, j, false));
-  }
-  return Status::OK();
-}
-
-Status complete(const Journal& j, Tables& tables, db::Table& reg) {
-  if (!j.registerAppended) {
-    if (uint32_t r = stored::findTaxpayer(reg, j.CPF)) ZEL_RETURN_IF_ERROR(rewriteFields(reg, r, j, true));
-  }
-  for (const JournalTable& jt : j.tables) {
-    db::Table& t = *tables.at(jt.digit);
-    if (reshaped(t, jt)) continue;
-    for (const auto& [recno, hash] : jt.old) ZEL_RETURN_IF_ERROR(deleteIf(t, recno, hash));
   }
   return Status::OK();
 }
@@ -157,17 +179,19 @@ SaveResult finishJournal() {
     closeAll(tables);
     return failed(why);
   }
-  Status s = j.committed ? complete(j, tables, *reg) : undo(j, tables, *reg);
-  // Indexes of tables used exclusive may miss what a killed save appended.
-  for (auto& [digit, t] : tables)
-    if (s.ok()) s = t->reindex();
+  std::vector<std::string> notWhole;
+  Status s = bringAllBack(j, tables, *reg, &notWhole);
   if (s.ok()) s = flushAll(tables);
   if (s.ok()) s = reg->flush();
   closeAll(tables);
   (void)reg->close();
+  // Trying again would not mend a table left not whole: it is told instead.
   if (s.ok()) s = removeJournal();
   if (!s.ok()) return failed(s.toString());
-  return {StoreOutcome::kDone, ""};
+  SaveResult done{StoreOutcome::kDone, ""};
+  done.CPF = j.CPF;
+  done.notWhole = std::move(notWhole);
+  return done;
 }
 
 SaveResult commitDeclaration(const SaveRequest& rq) {
@@ -238,15 +262,22 @@ SaveResult commitDeclaration(const SaveRequest& rq) {
   }
   Status s = writeJournal(j);
   if (!s.ok()) {
+    // Nothing has changed yet: a journal that reached its name (its
+    // directory could not be forced) names nothing to do.
+    (void)removeJournal();
     release();
     return failed(s.toString());
   }
 
   // The new rows, then the register row, then the commit mark.
-  for (auto& [digit, records] : fresh) {
-    db::Table& t = *tables.at(digit);
-    for (const std::string& rec : records)
+  auto stepDone = [&] {
+    if (s.ok() && rq.progress) rq.progress();
+  };
+  for (const TableRows& tr : rq.tables) {
+    db::Table& t = *tables.at(tr.digit);
+    for (const std::string& rec : fresh[tr.digit])
       if (s.ok()) s = t.appendRaw(rec);
+    stepDone();
   }
   if (s.ok()) s = flushAll(tables);
   if (s.ok()) {
@@ -263,6 +294,7 @@ SaveResult commitDeclaration(const SaveRequest& rq) {
     }
   }
   if (s.ok()) s = reg.flush();
+  stepDone();
   bool committed = false;
   if (s.ok()) {
     j.committed = true;
@@ -282,12 +314,16 @@ SaveResult commitDeclaration(const SaveRequest& rq) {
   }
   // Undone when not committed, completed when committed, from the journal
   // with fresh handles.
+  // The journal on disk decides: a commit mark that reached its name while
+  // its directory could not be forced is completed all the same.
   const std::string why = s.toString();
+  auto left = readJournal();
+  const bool marked = committed || (left.ok() && left->has_value() && (*left)->committed);
   SaveResult finished = finishJournal();
-  if (finished.outcome == StoreOutcome::kDone && committed) return finished;
+  if (finished.outcome == StoreOutcome::kDone && marked) return finished;
   if (finished.outcome == StoreOutcome::kDone) return failed(why);
-  return failed(why + (committed ? std::string("; será concluída ao reabrir a declaraçäo"_cp)
-                                   : std::string("; será desfeita ao reabrir a declaraçäo"_cp)));
+  return failed(why + (marked ? std::string("; será concluída ao reabrir a declaraçäo"_cp)
+                              : std::string("; será desfeita ao reabrir a declaraçäo"_cp)));
 }
 
 }  // namespace zel::declaration

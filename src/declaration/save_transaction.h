@@ -39,11 +39,22 @@ struct SaveRequest {
   std::vector<std::pair<std::string, Value>> newRow;
   // Called with the register row as re-read under its lock.
   std::function<void(const db::Table&)> reread;
+  // Called as each table's new rows and then the register row are written.
+  std::function<void()> progress;
 };
 
 struct SaveResult {
+  SaveResult() = default;
+  SaveResult(StoreOutcome o, std::string w) : outcome(o), why(std::move(w)) {}
+
   StoreOutcome outcome = StoreOutcome::kFailed;
   std::string why;  // kFailed: the reason, for the user
+  // kDone of finishJournal: the declaration's CPF and the tables (DOS
+  // paths) whose rows of it could not be made the old or the new ones whole
+  // (another program changed them meanwhile); rows it does not know are
+  // left there.
+  std::string CPF;
+  std::vector<std::string> notWhole;
 };
 
 // The waiting text while another terminal holds a table being saved.
@@ -51,8 +62,9 @@ std::string savingWaitText();
 
 SaveResult commitDeclaration(const SaveRequest& rq);
 
-// Completes or undoes what this terminal's journal names; kDone when there
-// is no journal.
+// Completes or undoes what this terminal's journal names, finding the rows
+// by their content (a pack may have renumbered them); kDone when there is
+// no journal.
 SaveResult finishJournal();
 
 }  // namespace zel::declaration

@@ -23,6 +23,9 @@ bool recompute(Moment m, std::string_view key) {
 
 void showHelp(int choice) {
   if (const auto& h = slot().help) {
+    // Its box keeps every key to itself, but its choice list and its "not
+    // found" alert do not: Tab there would move the screen under them.
+    KeySuspension quiet;
     h(choice);
     return;
   }

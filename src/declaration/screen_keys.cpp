@@ -5,7 +5,7 @@
 namespace zel::declaration {
 
 KeySuspension::KeySuspension(Console& con) : con_(con) {
-  for (int k : kScreenKeys) {
+  for (int k : kSuspendedKeys) {
     if (!con_.isBound(k)) continue;
     saved_.emplace_back(k, con_.binding(k));
     con_.unbindKey(k);

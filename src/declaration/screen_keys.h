@@ -20,8 +20,14 @@ inline constexpr std::array<int, 12> kScreenKeys = {
     key::kTab, key::kShiftTab, key::kF1, key::kF2,   key::kF3,   key::kF4,
     key::kF5,  key::kF6,       key::kF7, key::kAltI, key::kAltH, key::kAltU};
 
-// Takes the callbacks of the screen keys away for as long as it lives and
-// puts them back afterwards.
+// The screen keys, and F12 and Alt S: a help box or the calculator open
+// over a box would otherwise take that box's place.
+inline constexpr std::array<int, 14> kSuspendedKeys = {
+    key::kTab, key::kShiftTab, key::kF1,   key::kF2,   key::kF3,  key::kF4,  key::kF5,
+    key::kF6,  key::kF7,       key::kAltI, key::kAltH, key::kAltU, key::kF12, key::kAltS};
+
+// Takes the callbacks of the suspended keys away for as long as it lives
+// and puts them back afterwards.
 class KeySuspension {
  public:
   explicit KeySuspension(Console& con = console());

@@ -4,8 +4,8 @@
 //
 // A row is written in one piece (appendRaw), so a process killed in the
 // middle leaves either the whole row or none of it; the save's journal
-// names rows by record number and by a hash of their bytes, so that a row
-// changed or moved since (another terminal's save, a pack) is left alone.
+// names rows by record number and by a hash of their bytes, and the
+// recovery of a save finds them by the hash alone (a pack renumbers them).
 #pragma once
 
 #include <cstdint>

@@ -87,7 +87,9 @@ Status adoptWorkCopies() {
   data::FECHA_PROV();
   for (int digit = 1; digit <= kWorkCopies; ++digit)
     ZEL_RETURN_IF_ERROR(st.files().rename(st.host(stagedFile(digit)), st.host(workCopyFile(digit) + ".DBF")));
-  return Status::OK();
+  // F4 reopens these copies after a crash: their names must be on disk
+  // before the marker that points at them.
+  return st.files().syncDirectory(st.host(st.LOCTRAB));
 }
 
 void dropStagedWorkCopies() {
@@ -98,7 +100,7 @@ void dropStagedWorkCopies() {
   }
 }
 
-StoreOutcome openWorkCopies(std::string* why) {
+StoreOutcome openWorkCopies(std::string* why, const std::function<void()>& opened) {
   data::FECHA_PROV();
   const std::string before = data::currentArea();
   for (int digit = 1; digit <= kWorkCopies; ++digit) {
@@ -113,6 +115,7 @@ StoreOutcome openWorkCopies(std::string* why) {
     }
     data::selectArea(workCopyArea(digit));
     data::useInCurrentArea(std::move(t), data::workCopyName(digit, data::dataState().NUSU));
+    if (opened) opened();
   }
   data::selectArea(before);
   return StoreOutcome::kDone;

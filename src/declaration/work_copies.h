@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,10 @@ Status adoptWorkCopies();
 void dropStagedWorkCopies();
 
 // Opens the six work copies exclusive in their areas, each with its index
-// built afresh (a missing copy is created empty). kGaveUp when the user
-// gave up waiting for one another process holds (the areas are then
-// closed).
-StoreOutcome openWorkCopies(std::string* why);
+// built afresh (a missing copy is created empty), calling `opened` after
+// each. kGaveUp when the user gave up waiting for one another process holds
+// (the areas are then closed).
+StoreOutcome openWorkCopies(std::string* why, const std::function<void()>& opened = {});
 // The area of each work copy and its current record (0 when closed).
 std::array<uint32_t, kWorkCopies> workCopyPositions();
 

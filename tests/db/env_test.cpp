@@ -4,6 +4,7 @@
 
 #include "db_test_util.h"
 #include "platform/db/fault_env.h"
+#include "platform/db/whole_file.h"
 
 namespace zel::db::test {
 namespace {
@@ -136,6 +137,48 @@ TEST_P(EnvParity, FilesAndFolders) {
   EXPECT_EQ(*names, (std::vector<std::string>{"G.DBF", "sub"}));
   EXPECT_TRUE(env->remove(root + "G.DBF").ok());
   EXPECT_TRUE(env->remove(root + "G.DBF").isNotFound());
+  EXPECT_TRUE(env->syncDirectory(GetParam() ? "" : dir.file("sub")).ok());
+}
+
+TEST(PosixEnvDirectories, SyncingAMissingDirectoryFails) {
+  ScratchDir dir;
+  EXPECT_FALSE(posixEnv().syncDirectory(dir.file("missing")).ok());
+}
+
+// A whole file's new name is forced to disk after the rename, and a
+// directory sync that fails is reported, not taken for done.
+TEST(WholeFile, ForcesTheDirectoryAfterTheRename) {
+  class Recording : public EnvWrapper {
+   public:
+    using EnvWrapper::EnvWrapper;
+    Status rename(const std::string& from, const std::string& to) override {
+      calls.push_back("rename " + to);
+      return EnvWrapper::rename(from, to);
+    }
+    Status syncDirectory(const std::string& d) override {
+      calls.push_back("sync " + d);
+      return EnvWrapper::syncDirectory(d);
+    }
+    std::vector<std::string> calls;
+  };
+  ScratchDir dir;
+  const std::string path = dir.file("J.JNL");
+  const std::string folder = path.substr(0, path.rfind('/'));
+  Recording rec(posixEnv());
+  ASSERT_TRUE(replaceWholeFile(rec, path, "one").ok());
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"rename " + path, "sync " + folder}));
+
+  FaultEnv fe(posixEnv());
+  fe.resetCount();
+  for (long n = 1;; ++n) {
+    fe.failAt(n);
+    const Status s = replaceWholeFile(fe, path, "two");
+    if (fe.failures() == 0) break;
+    fe.resetCount();
+    EXPECT_FALSE(s.ok()) << "call " << n << " failed and the write said done";
+  }
+  fe.clear();
+  EXPECT_EQ(*readWholeFile(posixEnv(), path), "two");
 }
 
 INSTANTIATE_TEST_SUITE_P(MemAndPosix, EnvParity, ::testing::Values(true, false),

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/sys/cp850.h"
+#include "screen/calculator.h"
 #include "session_fixture.h"
 
 namespace zel::declaration {
@@ -266,6 +267,32 @@ TEST_F(Session, ComputedValuesAreShownWhereTheirScreensHaveThem) {
   // Line 10 of box 6: (03 + 09) - (10 + taxable result) = 1.000 - 300.
   EXPECT_EQ(at(snaps[0], 19, 63, 14), "        700,00");
   EXPECT_EQ(at(snaps[1], 10, 71, 7), "     14");
+}
+
+// F12 and Alt S in the end dialog open neither the help nor the calculator
+// over it; and each declaration starts with the calculator's memory empty
+// and its window at row 5, column 10.
+TEST_F(Session, TheEndDialogKeepsF12AndAltSQuietAndEachDeclarationResetsTheCalculator) {
+  const std::string a = cpf("111444777");
+  addTaxpayer(a, "MARIA");
+  CalculatorState& calc = calculatorState();
+  calc.MEMO.value = 7;
+  calc.LCAL = 9;
+  calc.CCAL = 30;
+  CalculatorState seen;
+  probe = [&] { seen = calculatorState(); };
+  open(a);
+  // The dialog empties the keyboard when it opens.
+  script({kProbe, key::kAltI, 'E'});
+  later({key::kF12, key::kAltS, kSnap, 'I', key::kEsc, key::kAltT});
+  ASSERT_EQ(run(), 0);
+  EXPECT_DOUBLE_EQ(seen.MEMO.value, 0);
+  EXPECT_EQ(seen.LCAL, 5);
+  EXPECT_EQ(seen.CCAL, 10);
+  // A calculator would have read the snapshot key itself.
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_NE(snaps[0].find("Termina  a  Declara"), std::string::npos);
+  EXPECT_EQ(snaps[0].find("H E L P"), std::string::npos);
 }
 
 TEST_F(Session, TimedSaveRunsWhenAScreenEndsPastTheIntervalAndNeverAfterIgnore) {

@@ -9,9 +9,11 @@
 #include <sstream>
 
 #include "declaration/save_journal.h"
+#include "declaration/stored_tables.h"
 #include "declaration/work_copies.h"
 #include "platform/sys/cp850.h"
 #include "platform/db/fault_env.h"
+#include "maintenance/opcrur.h"
 #include "store_fixture.h"
 #include "support/holder_process.h"
 #include "tools/cli.h"
@@ -137,39 +139,115 @@ class SaveSafety : public StoreDirs {
     }
   }
 
+  // Kills the save at every write, before and after it; `meanwhile` is
+  // what happens before the next start of the declaration command, which
+  // recovers in a fresh process: the stored tables then hold the old
+  // declaration or the new one, each row once. Returns the runs killed.
+  int killAtEveryWrite(const std::function<void()>& meanwhile) {
+    KillingEnv killing;
+    EXPECT_EQ(saveInChild(killing, [] {}), 0);
+    const Snapshot saved = snapshot();
+    EXPECT_NE(saved, old);
+    int killedRuns = 0;
+    for (bool after : {false, true}) {
+      for (long n = 1;; ++n) {
+        SCOPED_TRACE((after ? "killed after write " : "killed before write ") + std::to_string(n));
+        restore();
+        const int code = saveInChild(killing, [&] { killing.arm(n, after); });
+        if (code == 0) {
+          EXPECT_EQ(snapshot(), saved);
+          break;
+        }
+        EXPECT_EQ(code, 128 + SIGKILL);
+        ++killedRuns;
+        meanwhile();
+        EXPECT_EQ(test_support::inChildProcess([] {
+                    return finishInterruptedSave() == StoreOutcome::kDone ? 0 : 1;
+                  }),
+                  0);
+        const Snapshot now = snapshot();
+        EXPECT_TRUE(now == old || now == saved) << "a mixture of the two declarations, or rows twice";
+        EXPECT_FALSE(there(trab("PRA_J01.JNL")));
+        expectSoundFiles();
+        if (HasFailure()) return killedRuns;
+      }
+    }
+    return killedRuns;
+  }
+
   Snapshot old;
 };
 
 TEST_F(SaveSafety, AProcessKilledAtAnyWriteLeavesTheOldOrTheNewDeclaration) {
-  KillingEnv killing;
-  ASSERT_EQ(saveInChild(killing, [] {}), 0);
-  const Snapshot saved = snapshot();
-  ASSERT_NE(saved, old);
-  int killedRuns = 0;
-  for (bool after : {false, true}) {
-    for (long n = 1;; ++n) {
-      SCOPED_TRACE((after ? "killed after write " : "killed before write ") + std::to_string(n));
-      restore();
-      const int code = saveInChild(killing, [&] { killing.arm(n, after); });
-      if (code == 0) {
-        EXPECT_EQ(snapshot(), saved);
-        break;
-      }
-      ASSERT_EQ(code, 128 + SIGKILL);
-      ++killedRuns;
-      // The next start of the declaration command, in a fresh process.
-      ASSERT_EQ(test_support::inChildProcess([] {
-                  return finishInterruptedSave() == StoreOutcome::kDone ? 0 : 1;
-                }),
-                0);
-      const Snapshot now = snapshot();
-      EXPECT_TRUE(now == old || now == saved) << "a mixture of the two declarations";
-      EXPECT_FALSE(there(trab("PRA_J01.JNL")));
-      expectSoundFiles();
-      if (HasFailure()) return;
+  EXPECT_GT(killAtEveryWrite([] {}), 20);
+}
+
+// Another terminal's Terminar packs the tables between a killed save and
+// its recovery: every record number the journal holds may name another
+// row by then.
+class SaveSafetyAcrossAPack : public SaveSafety {
+ protected:
+  void SetUp() override {
+    SaveSafety::SetUp();
+    // A deleted row in every table, so that the pack moves the rows after it.
+    for (int digit = 1; digit <= 6; ++digit) {
+      stored::Opened o = stored::open(data::dataState().LOCARQ, digit, true, "");
+      ASSERT_EQ(o.outcome, stored::Opened::kOpen) << o.why;
+      ASSERT_TRUE(o.table->appendBlank().ok());
+      ASSERT_TRUE(o.table->put("CPF", Value(std::string("00000000191"))).ok());
+      ASSERT_TRUE(o.table->markDeleted().ok());
+      ASSERT_TRUE(o.table->close().ok());
     }
+    data::closeAllAreas();
+    fs::remove_all(root + "/pristine");
+    fs::copy(root + "/dados", root + "/pristine", fs::copy_options::recursive);
+    old = snapshot();
   }
-  EXPECT_GT(killedRuns, 20);
+
+  // Terminar on another terminal: a fresh process packs the data directory.
+  void packElsewhere() {
+    ASSERT_EQ(test_support::inChildProcess([] {
+                return maintenance::REORG(data::dataState().LOCARQ, 3) ? 0 : 1;
+              }),
+              0);
+  }
+};
+
+TEST_F(SaveSafetyAcrossAPack, AKilledSaveRecoveredAfterAPackIsTheOldOrTheNewDeclarationWhole) {
+  EXPECT_GT(killAtEveryWrite([this] { packElsewhere(); }), 20);
+}
+
+// A row of the declaration that neither the old nor the new one holds
+// (another program wrote it meanwhile) is left where it is, and the user is
+// told which table to check.
+TEST_F(SaveSafetyAcrossAPack, ARecoveryThatCannotMakeATableWholeSaysWhich) {
+  KillingEnv killing;
+  for (long n = 1;; ++n) {
+    restore();
+    ASSERT_EQ(saveInChild(killing, [&] { killing.arm(n, true); }), 128 + SIGKILL) << "no journal was written";
+    if (there(trab("PRA_J01.JNL"))) break;
+  }
+  packElsewhere();
+  {
+    stored::Opened o = stored::open(data::dataState().LOCARQ, 3, false, "");
+    ASSERT_EQ(o.outcome, stored::Opened::kOpen) << o.why;
+    ASSERT_TRUE(o.table->appendBlank().ok());
+    ASSERT_TRUE(o.table->put("CPF", Value(kCpfA)).ok());
+    ASSERT_TRUE(o.table->put("ATV_EXTER", Value(" ")).ok());
+    ASSERT_TRUE(o.table->put("I8_1", Value("ARADO")).ok());
+    ASSERT_TRUE(o.table->close().ok());
+  }
+  ui.log.clear();
+  EXPECT_EQ(finishInterruptedSave(), StoreOutcome::kDone);
+  const auto alerts = ui.lines("alert: ");
+  ASSERT_EQ(alerts.size(), 1u) << ::testing::PrintToString(ui.log);
+  EXPECT_NE(alerts[0].find(kCpfA), std::string::npos);
+  EXPECT_NE(alerts[0].find("ZEL309"), std::string::npos);
+  EXPECT_EQ(alerts[0].find("ZEL209"), std::string::npos);
+  // The other tables are back to the old declaration; the stranger stays.
+  EXPECT_EQ(declarationRows("ZEL209.DBF", kCpfA, " ").size(), 2u);
+  EXPECT_EQ(declarationRows("ZEL309.DBF", kCpfA, " ").size(), 3u);
+  EXPECT_FALSE(there(trab("PRA_J01.JNL")));
 }
 
 TEST_F(SaveSafety, AFullDiskAtAnyWriteSaysNotSavedAndKeepsTheOldDeclarationAndTheWorkCopies) {
@@ -177,6 +255,13 @@ TEST_F(SaveSafety, AFullDiskAtAnyWriteSaysNotSavedAndKeepsTheOldDeclarationAndTh
   ASSERT_EQ(saveInChild(reference, [] {}), 0);
   const Snapshot saved = snapshot();
   db::FaultEnv fault(db::posixEnv());
+  // The tables left open through it are closed before it goes.
+  struct Closing {
+    ~Closing() {
+      data::closeAllAreas();
+      data::dataState().env = nullptr;
+    }
+  } closing;
   fault.writesOnly(true);
   int failedRuns = 0;
   for (long n = 1;; ++n) {

@@ -4,6 +4,7 @@
 
 #include "declaration/save_journal.h"
 #include "declaration/work_copies.h"
+#include "platform/console/console.h"
 #include "platform/sys/cp850.h"
 #include "platform/sys/text.h"
 #include "store_fixture.h"
@@ -171,6 +172,95 @@ TEST_F(Save, IgnoringTheChangesLeavesTheStoredTablesAndNoTimedSave) {
   EXPECT_FALSE(timedSaveDue());
   SAL_DEC();
   EXPECT_EQ(snapshot(), before);
+}
+
+// The progress bar as the terminal receives it: every step of a load or a
+// save is shown as it is taken, not only once the work is over.
+class Progress : public StoreDirs {
+ protected:
+  void SetUp() override {
+    StoreDirs::SetUp();
+    auto backend = std::make_unique<HeadlessBackend>();
+    backend->onPresent = [this](const Screen& s) { presented.push_back({s.rowText(19), s.rowText(20)}); };
+    oldConsole = setConsole(std::make_unique<Console>(std::move(backend)));
+  }
+  void TearDown() override {
+    setConsole(std::move(oldConsole));
+    StoreDirs::TearDown();
+  }
+
+  // The bar lengths presented on row 20 from `col`, each change once.
+  std::vector<size_t> bars(size_t col) const {
+    std::vector<size_t> out;
+    for (const auto& [row19, row20] : presented) {
+      size_t n = 0;
+      while (col + n < row20.size() && row20[col + n] == '\xB0') ++n;
+      if (n > 0 && (out.empty() || out.back() != n)) out.push_back(n);
+    }
+    return out;
+  }
+  static std::vector<size_t> steps(size_t first, size_t each, size_t last) {
+    std::vector<size_t> v;
+    for (size_t n = first; n <= last; n += each) v.push_back(n);
+    return v;
+  }
+  bool presentedAnywhere(int row, size_t col, const std::string& text) const {
+    for (const auto& rows : presented)
+      if ((row == 19 ? rows.first : rows.second).compare(col, text.size(), text) == 0) return true;
+    return false;
+  }
+
+  // Rows 19 and 20 blank on the terminal, nothing presented yet.
+  void freshRows() {
+    for (int row : {19, 20}) console().say(row, 0, std::string(80, ' '));
+    console().flush();
+    presented.clear();
+  }
+
+  std::vector<std::pair<std::string, std::string>> presented;
+  std::unique_ptr<Console> oldConsole;
+};
+
+TEST_F(Progress, ALoadGrowsTheBarInTheTaxpayerBox) {
+  struct Case {
+    std::string cpf;
+    bool found;
+    std::vector<size_t> bars;  // at row 20, column 29
+  };
+  // The register row read: 8; each of the six work copies opened: 6.
+  const Case cases[] = {{kCpfA, true, steps(8, 6, 44)}, {kCpfNew, false, steps(6, 6, 36)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cpf);
+    freshRows();
+    ASSERT_EQ(load(c.cpf, " ", c.found), StoreOutcome::kDone);
+    EXPECT_EQ(bars(29), c.bars);
+    // The bar starts on the text's last cell.
+    EXPECT_EQ(presentedAnywhere(20, 5, "Reprocessando os dados..\xB0"), c.found);
+    EXPECT_EQ(declarationState().TAM_CALC, std::string(c.bars.back(), '\xB0'));
+    closeWithoutSaving();
+  }
+}
+
+TEST_F(Progress, ASaveGrowsTheBarInTheTaxpayerBoxOrInItsOwnBox) {
+  const std::string saving = std::string("Salvando as informaçöes"_cp);
+  for (bool final : {true, false}) {
+    SCOPED_TRACE(final ? "closing save" : "intermediate save");
+    ASSERT_EQ(load(kCpfA, " "), StoreOutcome::kDone);
+    freshRows();
+    ASSERT_EQ(SALVATUDO(final), StoreOutcome::kDone);
+    // Six tables and the register row: 5 each.
+    EXPECT_EQ(bars(final ? 29 : 35), steps(5, 5, 35));
+    if (final) {
+      EXPECT_TRUE(presentedAnywhere(20, 5, saving));
+    } else {
+      // The box's first line, then its second line where the bar grows;
+      // closed when the save is over.
+      EXPECT_TRUE(presentedAnywhere(19, 35, saving));
+      EXPECT_EQ(console().screen().rowText(19).find(saving), std::string::npos);
+      EXPECT_EQ(console().screen().rowText(20).find('\xB0'), std::string::npos);
+      closeWithoutSaving();
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A declaration from the menu to the stored tables: a new taxpayer registered
-# with command 11, his name and values typed, saved, the program left and
+# with command 11, the help of his name shown with F12, his name and values
+# typed (one worked out in the calculator, Alt S), saved, the program left and
 # started again with the same values on screen; the last declaration
 # reopened with F4 after the program was killed in the middle of it; a
 # second terminal finding the saved taxpayer in its list.
@@ -36,21 +37,55 @@ through_boxes() {
   done
   e2e_fail "the prompt did not come back after the save"
 }
-# A taxpayer found nowhere, registered; name typed on screen 1; lines 09 and
-# 10 typed on screen 3; saved through the end dialog.
+# Waits until the screen no longer matches an extended regex.
+wait_gone() {  # regex what
+  local i
+  for ((i = 0; i < 100; i++)); do
+    e2e_screen | grep -qE -- "$1" || return 0
+    sleep 0.05
+  done
+  e2e_fail "$2"
+}
+# F12 on the name field: its help text, closed with Esc.
+help_on_name() {
+  e2e_press F12
+  e2e_wait_for 'H E L P'
+  e2e_wait_for 'Nome completo do declarante'
+  e2e_press Escape
+  wait_gone 'H E L P' "Esc did not close the help"
+  e2e_wait_for 'IDENTIFICAÇÄO'
+}
+# A money field: the value typed, or, starting with "=", worked out in the
+# calculator (Alt S) and handed to the field with Ctrl+Enter.
+money() {  # value
+  if [[ "$1" == =* ]]; then
+    e2e_press M-s
+    e2e_wait_for '\^Enter'
+    e2e_type "${1#=}"
+    e2e_press_hex 0a
+    wait_gone '\^Enter' "Ctrl+Enter did not close the calculator"
+  else
+    e2e_type "$1"
+  fi
+  e2e_press Enter
+}
+# A taxpayer found nowhere, registered; the name's help shown, the name
+# typed on screen 1; lines 09 and 10 entered on screen 3; saved through the
+# end dialog.
 register() {  # cpf name line09 line10
   prompt
   e2e_type "$1"
   e2e_wait_for 'Esse Contribuinte näo está cadastrado'
   e2e_press S
   e2e_wait_for 'IDENTIFICAÇÄO'
+  help_on_name
   e2e_type "$2"
   e2e_press Enter
   e2e_press F3
   e2e_wait_for 'RESULTADO'
   e2e_press Enter
-  e2e_type "$3"; e2e_press Enter
-  e2e_type "$4"; e2e_press Enter
+  money "$3"
+  money "$4"
   e2e_press Escape
   e2e_wait_for 'Termina  a  Declaraçäo'
   e2e_press S
@@ -60,7 +95,7 @@ register() {  # cpf name line09 line10
 # 1. Registered, typed, saved; Alt+T at the menu ends the program.
 start 01
 register "$CPF_B" 'ANA BEATRIZ' 1 2
-register "$CPF_A" 'JOSE DA ROCHA' 1000 500
+register "$CPF_A" 'JOSE DA ROCHA' '=250*4' 500   # line 09 from the calculator
 e2e_press Escape
 e2e_wait_for 'Contribuinte com atividade no Brasil'
 e2e_press M-t

@@ -71,6 +71,9 @@ class Env {
   virtual Status createDirectory(const std::string& path) = 0;
   // Names (not paths) of the entries of a directory.
   virtual Result<std::vector<std::string>> list(const std::string& dir) = 0;
+  // Forces a directory's entries to disk: a rename into it is not durable
+  // until then.
+  virtual Status syncDirectory(const std::string& dir) = 0;
 };
 
 // The process-wide POSIX Env. Locks are Linux open-file-description locks:
@@ -132,6 +135,7 @@ class EnvWrapper : public Env {
   }
   Status createDirectory(const std::string& path) override { return target_.createDirectory(path); }
   Result<std::vector<std::string>> list(const std::string& dir) override { return target_.list(dir); }
+  Status syncDirectory(const std::string& dir) override { return target_.syncDirectory(dir); }
 
  protected:
   Env& target() { return target_; }
@@ -139,6 +143,10 @@ class EnvWrapper : public Env {
  private:
   Env& target_;
 };
+
+// Renames `from` to `to` and forces the directory of `to` to disk, so that
+// the new name survives a power cut.
+Status renameDurably(Env& env, const std::string& from, const std::string& to);
 
 // Reads exactly n bytes at off; a short read is Corruption naming `what`.
 Status readExact(File& f, uint64_t off, size_t n, char* buf, const std::string& what);

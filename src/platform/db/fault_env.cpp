@@ -73,4 +73,9 @@ Status FaultEnv::rename(const std::string& from, const std::string& to) {
   return target().rename(from, to);
 }
 
+Status FaultEnv::syncDirectory(const std::string& dir) {
+  ZEL_RETURN_IF_ERROR(tick(true));
+  return target().syncDirectory(dir);
+}
+
 }  // namespace zel::db

@@ -1,7 +1,7 @@
 // FaultEnv: an Env wrapper that fails chosen calls, for I/O-error tests.
 //
 // Every call that reaches the disk (open, read, write, size, truncate, sync,
-// remove, rename; lock calls are not counted) gets a number from 1 up. A plan
+// remove, rename, directory sync; lock calls are not counted) gets a number from 1 up. A plan
 // makes call N fail once, or every call from N on, with an I/O error, a full
 // disk, or (for writes) a short write that stores only the first half of the
 // data before failing. Files opened through the wrapper keep reporting to it,
@@ -41,6 +41,8 @@ class FaultEnv : public EnvWrapper {
   Result<std::unique_ptr<File>> open(const std::string& path, const OpenOptions& o) override;
   Status remove(const std::string& path) override;
   Status rename(const std::string& from, const std::string& to) override;
+  // Counted as a write: a directory sync can fail as one.
+  Status syncDirectory(const std::string& dir) override;
 
  private:
   std::atomic<long> calls_{0};

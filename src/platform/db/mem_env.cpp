@@ -204,6 +204,9 @@ class MemEnv : public Env {
     return names;
   }
 
+  // Nothing to force: memory holds every name at once.
+  Status syncDirectory(const std::string&) override { return Status::OK(); }
+
  private:
   std::mutex mu_;
   std::map<std::string, std::shared_ptr<Node>> files_;

@@ -209,6 +209,24 @@ class PosixEnv : public Env {
     return names;
   }
 
+  Status syncDirectory(const std::string& dir) override {
+    int fd;
+    do {
+      fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errnoStatus("opening directory " + dir, errno);
+    int rc;
+    do {
+      rc = ::fsync(fd);
+    } while (rc != 0 && errno == EINTR);
+    const int err = errno;
+    ::close(fd);
+    // Some network file systems cannot sync a directory; their server
+    // orders the rename itself.
+    if (rc != 0 && err != EINVAL && err != ENOTSUP) return errnoStatus("syncing directory " + dir, err);
+    return Status::OK();
+  }
+
  private:
   NetworkTest onNetwork_;
 };
@@ -222,6 +240,12 @@ Env& posixEnv() {
 
 std::unique_ptr<Env> makePosixEnv(std::function<bool(int fd)> onNetwork) {
   return std::make_unique<PosixEnv>(std::move(onNetwork));
+}
+
+Status renameDurably(Env& env, const std::string& from, const std::string& to) {
+  ZEL_RETURN_IF_ERROR(env.rename(from, to));
+  const size_t slash = to.find_last_of('/');
+  return env.syncDirectory(slash == std::string::npos ? "." : slash == 0 ? "/" : to.substr(0, slash));
 }
 
 Status readExact(File& f, uint64_t off, size_t n, char* buf, const std::string& what) {

@@ -12,7 +12,7 @@ Status replaceWholeFile(Env& env, const std::string& path, const std::string& te
   Status s = (*f)->write(0, text);
   if (s.ok()) s = (*f)->sync();
   f->reset();
-  if (s.ok()) s = env.rename(temp, path);
+  if (s.ok()) s = renameDurably(env, temp, path);
   if (!s.ok()) (void)env.remove(temp);
   return s;
 }
