@@ -10,6 +10,7 @@ set -euo pipefail
 APP=${1:?path to zel2009}
 DBF=${ZELDBF:?path to zeldbf}
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/declaration_lib.sh"
 PROG="$E2E_TMP/programa"
 "$APP" --init "$PROG" >/dev/null
 
@@ -22,19 +23,6 @@ t() { e2e_type "$1"; sleep 0.3; }
 start() {
   e2e_start -d "$PROG" -e TERMINAL=01 -- "$APP"
   e2e_wait_for 'Contribuinte com atividade no Brasil' 10
-}
-prompt() {
-  e2e_press M-b
-  e2e_wait_for 'F1 CPF F2 Nome F3 Status F4 Ultima declaraçäo F7 Pastas F11 Pendências' 10
-}
-through_boxes() {  # the hand-over's boxes after a save, up to the prompt
-  local i
-  for ((i = 0; i < 100; i++)); do
-    e2e_screen | grep -qE 'F1 CPF F2 Nome' && return 0
-    if e2e_screen | grep -qE 'localizado'; then e2e_press Enter; sleep 0.2; fi
-    sleep 0.05
-  done
-  e2e_fail "the prompt did not come back after the save"
 }
 row_has() {  # row text...: every text on that row
   local row=$1 line

@@ -16,6 +16,10 @@ class CheckTest : public ListTest {
  protected:
   void SetUp() override {
     ListTest::SetUp();
+    referenceTables();
+  }
+  // The asset codes and the countries the checks look up.
+  void referenceTables() {
     open(21, "21", {{{"CODBEM", Value(11.0)}, {"DESCBENS", Value("TERRA NUA")}}}, "CODBEM");
     open(60, "60", {{{"CODPAIS", Value("ARG")}, {"NOMPAIS", Value("ARGENTINA")}}}, "CODPAIS");
   }
@@ -86,8 +90,7 @@ TEST_F(CheckTest, AssetCodesSituationsAndCountriesThroughTypingAndTheClipboard) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     data::closeAllAreas();
-    open(21, "21", {{{"CODBEM", Value(11.0)}, {"DESCBENS", Value("TERRA NUA")}}}, "CODBEM");
-    open(60, "60", {{{"CODPAIS", Value("ARG")}, {"NOMPAIS", Value("ARGENTINA")}}}, "CODPAIS");
+    referenceTables();
     shell::shellState().CTIPOATV = c.abroad ? "X" : " ";
     Row second = {{"I8_0", Value(20.0)}, {"CODIGO", Value(77.0)}};
     open(3, "13", {{{"I8_0", Value(10.0)}}, second}, "I8_0");
@@ -138,8 +141,7 @@ TEST_F(CheckTest, PastedValuesMeetTheColumnsChecks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     data::closeAllAreas();
-    open(21, "21", {{{"CODBEM", Value(11.0)}, {"DESCBENS", Value("TERRA NUA")}}}, "CODBEM");
-    open(60, "60", {{{"CODPAIS", Value("ARG")}, {"NOMPAIS", Value("ARGENTINA")}}}, "CODPAIS");
+    referenceTables();
     shell::shellState().CTIPOATV = c.abroad ? "X" : " ";
     listState().TIPOCR = "C";
     open(2, "12", {{{"I2_04", Value(50.0)}, {"I2_07", Value(10.0)}, {"I2_05", Value(1.0)}}});
