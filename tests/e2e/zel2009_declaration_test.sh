@@ -10,6 +10,7 @@ set -euo pipefail
 APP=${1:?path to zel2009}
 DBF=${ZELDBF:?path to zeldbf}
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/declaration_lib.sh"
 PROG="$E2E_TMP/programa"
 "$APP" --init "$PROG" >/dev/null
 
@@ -21,21 +22,6 @@ start() {  # terminal number
   e2e_session "t$1"
   e2e_start -d "$PROG" -e "TERMINAL=$1" -- "$APP"
   e2e_wait_for 'Contribuinte com atividade no Brasil' 10
-}
-prompt() {  # command 11 up to its prompt
-  e2e_press M-b
-  e2e_wait_for 'F1 CPF F2 Nome F3 Status F4 Ultima declaraçäo F7 Pastas F11 Pendências' 10
-}
-# The save tells that DO2009 does not have the taxpayer (its tables are not
-# in the directory listed for it): Enter on each box until the prompt is back.
-through_boxes() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    e2e_screen | grep -qE 'F1 CPF F2 Nome' && return 0
-    if e2e_screen | grep -qE 'localizado'; then e2e_press Enter; sleep 0.2; fi
-    sleep 0.05
-  done
-  e2e_fail "the prompt did not come back after the save"
 }
 # Waits until the screen no longer matches an extended regex.
 wait_gone() {  # regex what

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "list_fixture.h"
+#include "platform/sys/date.h"
 
 namespace zel::records {
 namespace {
@@ -15,6 +16,10 @@ class CheckTest : public ListTest {
  protected:
   void SetUp() override {
     ListTest::SetUp();
+    referenceTables();
+  }
+  // The asset codes and the countries the checks look up.
+  void referenceTables() {
     open(21, "21", {{{"CODBEM", Value(11.0)}, {"DESCBENS", Value("TERRA NUA")}}}, "CODBEM");
     open(60, "60", {{{"CODPAIS", Value("ARG")}, {"NOMPAIS", Value("ARGENTINA")}}}, "CODPAIS");
   }
@@ -85,8 +90,7 @@ TEST_F(CheckTest, AssetCodesSituationsAndCountriesThroughTypingAndTheClipboard) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     data::closeAllAreas();
-    open(21, "21", {{{"CODBEM", Value(11.0)}, {"DESCBENS", Value("TERRA NUA")}}}, "CODBEM");
-    open(60, "60", {{{"CODPAIS", Value("ARG")}, {"NOMPAIS", Value("ARGENTINA")}}}, "CODPAIS");
+    referenceTables();
     shell::shellState().CTIPOATV = c.abroad ? "X" : " ";
     Row second = {{"I8_0", Value(20.0)}, {"CODIGO", Value(77.0)}};
     open(3, "13", {{{"I8_0", Value(10.0)}}, second}, "I8_0");
@@ -98,6 +102,61 @@ TEST_F(CheckTest, AssetCodesSituationsAndCountriesThroughTypingAndTheClipboard) 
       typeInto(2, c.col, c.typed, {c.answer});
     }
     EXPECT_EQ(column("13", c.field).front(), c.stored);
+  }
+}
+
+// A pasted value meets the column's check as a typed one does; a value of
+// another type than the field's is not pasted at all.
+TEST_F(CheckTest, PastedValuesMeetTheColumnsChecks) {
+  const Value march10(*Date::fromYmd(2008, 3, 10));
+  const Value may5(*Date::fromYmd(2008, 5, 5));
+  struct Case {
+    const char* name;
+    int mode;
+    bool abroad;
+    int col;
+    Value clip;
+    std::vector<int> answers;  // to a refusal, a notice or a list
+    std::string area, field;
+    Value stored;
+  };
+  const Case cases[] = {
+      {"share 75", 1, false, 2, Value(75.0), {}, "12", "I2_04", Value(75.0)},
+      {"share above 100 refused", 1, false, 2, Value(150.0), {kEnter}, "12", "I2_04", Value(50.0)},
+      {"share below 0 refused", 1, false, 2, Value(-5.0), {kEnter}, "12", "I2_04", Value(50.0)},
+      {"exploitation 7: its menu, 9 gives 19", 1, false, 1, Value(7.0), {'9'}, "12", "I2_07",
+       Value(19.0)},
+      {"situation 5: the codes shown, 0 stored", 2, false, 5, Value(5.0), {kEnter}, "13", "I8_4",
+       Value(0.0)},
+      {"situation 2 with typed totals", 2, false, 5, Value(2.0), {}, "13", "I8_4", Value(2.0)},
+      {"country known", 2, true, 5, Value("ARG"), {}, "13", "I8_3", Value("ARG")},
+      {"country unknown: the list, Esc leaves it blank", 2, true, 5, Value("XYZ"), {kEsc}, "13",
+       "I8_3", Value("   ")},
+      {"a date into the entry's date", 5, false, 1, may5, {}, "15", "DT_LC", may5},
+      {"a date into the entry's value does nothing", 5, false, 3, may5, {}, "15", "VALOR",
+       Value(5.0)},
+      {"a text into the entry's date does nothing", 5, false, 1, Value("05/05/2008"), {}, "15",
+       "DT_LC", march10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    data::closeAllAreas();
+    referenceTables();
+    shell::shellState().CTIPOATV = c.abroad ? "X" : " ";
+    listState().TIPOCR = "C";
+    open(2, "12", {{{"I2_04", Value(50.0)}, {"I2_07", Value(10.0)}, {"I2_05", Value(1.0)}}});
+    open(3, "13", {{{"I8_0", Value(10.0)}, {"I8_1", Value("TRATOR")}}}, "I8_0");
+    open(5, "15", {{{"DT_LC", march10}, {"VALOR", Value(5.0)}, {"TIPOCR", Value("C")},
+                    {"DESCR", Value("LEITE")}}});
+    data::selectArea(c.area);
+    listState().CLIPTEX = c.clip;
+    listState().clipSet = true;
+    for (int i = 1; i < c.col; ++i) script({key::kRight});
+    script({key::kAltC});
+    for (int k : c.answers) script({k});
+    script({kEsc, kEsc});
+    run(c.mode);
+    EXPECT_EQ(column(c.area, c.field), (std::vector<Value>{c.stored}));
   }
 }
 

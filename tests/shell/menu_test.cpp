@@ -1,8 +1,10 @@
 // The menu bar and its commands, driven through the whole program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/sys/cp850.h"
 #include "shell/comum.h"
@@ -208,6 +210,51 @@ TEST_F(Menu, DirectoryListsOpenUnderTheirLines) {
   // Command 14: the DO2009 directories.
   EXPECT_NE(snaps[1].find("Escreva a lista dos diretórios do DO2009"_cp), std::string::npos);
   EXPECT_NE(snaps[1].find("Drive e diretório do DO2009"_cp), std::string::npos);
+}
+
+// Command 14's list typed into: a host folder is stored in its DOS form, a
+// DOS path as typed (in capitals), an empty name refused.
+TEST_F(Menu, Do2009DirectoryTypedIsStoredInItsDosForm) {
+  std::filesystem::create_directories(root + "/do2009/dados");
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::vector<int> after;  // answers to a refusal
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"host folder with its separator", root + "/do2009/dados/", {}, "C:\\DO2009\\DADOS"},
+      {"DOS path in small letters", "c:\\do2009", {}, "C:\\DO2009"},
+      {"blank refused", " ", {key::kEnter, key::kEsc}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The list opens on its first row: the blank row is below it.
+    script({'D', key::kDown});
+    type(c.typed);
+    script({key::kEnter});
+    for (int k : c.after) script({k});
+    script({key::kEsc, key::kAltT});
+    EXPECT_EQ(run(), 0);
+    std::vector<std::string> dirs;
+    auto t = open("DIRET00.DBF");
+    for (Status s = t->goTop(); s.ok() && !t->eof(); s = t->skip(1))
+      if (!t->deleted()) dirs.push_back(trim(t->text("DIRETOR")));
+    ASSERT_FALSE(dirs.empty());
+    if (c.stored.empty()) {
+      EXPECT_EQ(dirs.size(), 1u) << dirs.back();
+    } else {
+      EXPECT_EQ(dirs.back(), c.stored);
+      EXPECT_EQ(dirs.size(), 2u);
+    }
+    // The next case starts from the delivered row alone.
+    t.reset();
+    auto w = db::Table::open(db::posixEnv(), prog("DIRET00.DBF"), db::OpenMode::kExclusive, false);
+    ASSERT_TRUE(w.ok());
+    for (Status s = (*w)->goTo(2); s.ok() && !(*w)->eof(); s = (*w)->skip(1))
+      ASSERT_TRUE((*w)->markDeleted().ok());
+    ASSERT_TRUE((*w)->close().ok());
+  }
 }
 
 TEST_F(Menu, WorkAreaAsksForTheDirectory) {
