@@ -1,6 +1,7 @@
 // EDITA: the list editor's loop over one mode.
 #include "records/editrur.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "data/areas.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/mask.h"
 #include "records/cash_book.h"
 #include "records/list_editor.h"
+#include "records/list_loop.h"
 #include "records/month_table.h"
 #include "records/work_copy_reads.h"
 #include "screen/console.h"
@@ -73,9 +75,30 @@ class TableCursor final : public SkipCursor {
   db::Table& t_;
 };
 
+constexpr int kStatusWidth = 13;  // a status description
+constexpr int kDateWidth = 10;    // dd/mm/yyyy
+
 // Alt 2 and Alt 3: the subtotal's marks in the cash book.
 constexpr int kAlt2 = key::kAlt1 + 1;
 constexpr int kAlt3 = key::kAlt1 + 2;
+
+// Takes the session's Alt U callback away for the life of a list that has
+// no use for it, and gives it back.
+class ConverterAway {
+ public:
+  explicit ConverterAway(bool away) {
+    if (away) saved_ = console().binding(key::kAltU);
+    if (saved_) console().unbindKey(key::kAltU);
+  }
+  ~ConverterAway() {
+    if (saved_) console().bindKey(key::kAltU, saved_);
+  }
+  ConverterAway(const ConverterAway&) = delete;
+  ConverterAway& operator=(const ConverterAway&) = delete;
+
+ private:
+  Console::KeyHandler saved_;
+};
 
 // The lists a declaration screen is made of: leaving them leaves the screen.
 bool screenList(int mode) { return mode == 1 || mode == 2 || mode == 3 || mode == 8; }
@@ -110,9 +133,25 @@ void ListEditor::setUpBrowser() {
     BrowseColumn col;
     col.heading = column(i).heading;
     col.cell = [this, i] { return cellText(i); };
+    col.width = std::max(static_cast<int>(col.heading.size()), shownWidth(column(i)));
     b.addColumn(std::move(col));
   }
   b.setFreeze(mode_.frozen);
+}
+
+// The cell's width as the column shows it, whatever row is current, so
+// that the columns stand still from an empty list to a full one.
+int ListEditor::shownWidth(const ListColumn& c) const {
+  if (c.shown > 0) return c.shown;
+  if (c.showsStatus) return kStatusWidth;
+  const Picture p = parsePicture(c.mask);
+  if (p.scroll > 0) return p.scroll;
+  if (p.date) return kDateWidth;
+  if (!p.tmpl.empty()) return static_cast<int>(p.tmpl.size());
+  const int i = table_.fieldIndex(c.field);
+  if (i < 0) return 0;
+  const db::FieldDef& f = table_.fields()[static_cast<size_t>(i)];
+  return f.type == 'N' ? static_cast<int>(numberTemplate(p, 0).size()) : f.width;
 }
 
 Value ListEditor::fieldValue(const std::string& field) const {
@@ -370,46 +409,26 @@ bool ListEditor::handleKey(int k, int& leaveKey) {
 
 int ListEditor::run() {
   ListState& ls = listState();
-  shell::ShellState& st = shell::shellState();
   Browser& b = *browser_;
-  Console& con = console();
   if (table_.eof()) (void)table_.goTop();
   ls.LAPPEND = table_.eof() && mode_.allows(kAppend);
   b.refreshAll();
-  const bool cursor = con.cursorVisible();
-  con.showCursor(false);
-  int leaveKey = key::kEsc;
   HelpListScope help({HelpList::Kind::kRecords, column(b.colPos()).field});
-  for (;;) {
+  ListLoop loop;
+  loop.beforeKey = [&] {
     if (b.colPos() <= mode_.frozen) b.setColPos(mode_.frozen + 1);
-    b.stabilize();
     ls.PONTEIRO = b.colPos();
     ls.PONTVERT = b.rowPos();
-    b.forceStable();
-    const int k = con.inkey();
-    if (k == key::kNone) continue;
-    if (auto goOn = catalogueKey(k, leaveKey); goOn || (goOn = registerKey(k))) {
-      if (*goOn) continue;
-      break;
-    }
-    if (con.isBound(k) && !ownsKey(k)) {
-      // F12 asks for the text of the current column's field.
-      help.setColumnField(column(b.colPos()).field);
-      con.readContext().variable.clear();
-      declaration::runBoundKey(con, k);
-      if (st.TECLAMUDA) {
-        leaveKey = k;
-        break;
-      }
-      continue;
-    }
-    if (!handleKey(k, leaveKey)) break;
-  }
-  b.setHighlight(false);
-  b.refreshCurrent();
-  b.forceStable();
-  con.showCursor(cursor);
-  return leaveKey;
+  };
+  loop.firstKey = [this](int k, int& leaveKey) {
+    auto goOn = catalogueKey(k, leaveKey);
+    return goOn ? goOn : registerKey(k);
+  };
+  loop.ownsKey = [this](int k) { return ownsKey(k); };
+  // F12 asks for the text of the current column's field.
+  loop.beforeCallback = [&] { help.setColumnField(column(b.colPos()).field); };
+  loop.onKey = [this](int k, int& leaveKey) { return handleKey(k, leaveKey); };
+  return runListLoop(b, loop);
 }
 
 int EDITA(int mode, int sub) {
@@ -420,6 +439,7 @@ int EDITA(int mode, int sub) {
   ctx.entryType = ls.TIPOCR;
   ctx.command = st.OPCAO_1;
   ListMode m = listMode(mode, ctx);
+  ConverterAway away(m.allows(kNoConverter));
   if (m.allows(kMonthArray)) {
     st.TECLAMUDA = false;
     ls.OPC = mode;
@@ -427,7 +447,8 @@ int EDITA(int mode, int sub) {
   }
   db::Table* t = modeTable(m);
   if (!t) {
-    (void)AVISOSN("Lista näo disponível: a tabela näo está aberta."_cp, 0);
+    // A list only shown waits for no key.
+    if (st.SO_MOS != 0) (void)AVISOSN("Lista näo disponível: a tabela näo está aberta."_cp, 0);
     return key::kEsc;
   }
   db::setHideDeleted(true);
@@ -437,6 +458,7 @@ int EDITA(int mode, int sub) {
   data::selectArea(m.area);
   if (!m.allows(kKeepsPlace)) (void)t->goTop();
   const bool entryFilter = mode == 5;
+  if (entryFilter && sub != 1) FECHAJAN(3);
   if (entryFilter) {
     startCashBook(*t);
     sumCashBook();

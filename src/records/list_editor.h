@@ -64,6 +64,7 @@ class ListEditor {
   bool onBlankRow() const { return table_.eof(); }
   const ListColumn& column(int col) const { return mode_.columns.at(static_cast<size_t>(col - 1)); }
   std::string cellText(int col) const;
+  int shownWidth(const ListColumn& c) const;
   Value fieldValue(const std::string& field) const;
   bool handleKey(int k, int& leaveKey);
   int editCell(int firstKey);

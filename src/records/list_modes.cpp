@@ -135,7 +135,7 @@ ListMode listMode(int mode, const ModeContext& ctx) {
            "I9_0", std::string("┼─"_cp), debtColumns()};
       break;
     case 4:
-      m = {4, "", 3, 31, 18, 61, 0, 2, 2, kMonthArray | kScreenKeys, "", m.headSep,
+      m = {4, "", 3, 31, 18, 61, 0, 2, 2, kMonthArray | kScreenKeys | kNoConverter, "", m.headSep,
            {{"Valor Receitas", "", S(kMonthMoney)}, {"Valor Despesas", "", S(kMonthMoney)}}};
       break;
     case 5:
@@ -144,7 +144,7 @@ ListMode listMode(int mode, const ModeContext& ctx) {
            m.headSep, cashBookColumns(ctx.entryType)};
       break;
     case 7:
-      m = {7, "", 5, 10, 21, 48, 0, 0, 2, kMonthArray, "", m.headSep,
+      m = {7, "", 5, 10, 21, 48, 0, 0, 2, kMonthArray | kNoConverter, "", m.headSep,
            {{S(" Mês "_cp), "", "@s10"},
             {"Valor REAL", "", S(kMonthMoney)},
             {"Valor em US$ ", "", S(kMonthMoney)}}};
@@ -154,12 +154,12 @@ ListMode listMode(int mode, const ModeContext& ctx) {
            {{S("Notas e observaçoes"_cp), "OBSERV", "@s60"}}};
       break;
     case 14:
-      m = {14, "26", 11, 18, 21, 65, 0, 0, 3, kDelete | kAppend | kInsertBlank, "", m.headSep,
+      m = {14, "26", 11, 18, 21, 65, 0, 0, 3, kDelete | kAppend | kInsertBlank | kNoConverter, "", m.headSep,
            {{"SEL.", "SELEC", "@!", Check::kDirectoryMark},
             {S("Drive e diretório"_cp), "DIRETOR", "@!", Check::kDirectoryName}}};
       break;
     case 15:
-      m = {15, "36", 12, 18, 22, 59, 0, 0, 1, kDelete | kAppend | kInsertBlank, "", m.headSep,
+      m = {15, "36", 12, 18, 22, 59, 0, 0, 1, kDelete | kAppend | kInsertBlank | kNoConverter, "", m.headSep,
            {{S("Drive e diretório do DO2009 "_cp), "DIRETOR", "@!", Check::kDo2009Directory}}};
       break;
     case 13:
@@ -179,13 +179,13 @@ ListMode listMode(int mode, const ModeContext& ctx) {
     case 19: {
       auto c = registerColumns("Status");
       c.push_back({markHeading(ctx.command), "IMPRE", "@!", Check::kMark});
-      m = {19, "9", 6, 14, 19, 78, 3, 10, 4, kMarkAll | kRegisterKeys, "", m.headSep, c, 3};
+      m = {19, "9", 6, 14, 19, 78, 3, 10, 4, kMarkAll | kRegisterKeys | kNoConverter, "", m.headSep, c, 3};
       break;
     }
     case 21: {
       auto c = registerColumns(S("Descriçäo"_cp));
       c.push_back({"Stat.", "ESTATUS", "@z 99"});
-      m = {21, "9", 12, 7, 22, 75, 3, 0, 4, kRegisterKeys, "", m.headSep, c, 3, 3};
+      m = {21, "9", 12, 7, 22, 75, 3, 0, 4, kRegisterKeys | kNoConverter, "", m.headSep, c, 3, 3};
       break;
     }
     case 33:

@@ -62,6 +62,7 @@ enum ListKeys : unsigned {
   kMarkAll = 1u << 12,        // Alt+= and Alt+- mark and unmark every row
   kKeepsPlace = 1u << 13,     // starts on the table's current row, not the first
   kMonthArray = 1u << 14,     // a monthly table: the array browser over the working values
+  kNoConverter = 1u << 15,    // the session's Alt U converter is away while it runs
 };
 
 struct ListMode {

@@ -21,6 +21,7 @@
 #include "platform/ui/form_reader.h"
 #include "platform/widgets/browser.h"
 #include "records/editrur.h"
+#include "records/list_loop.h"
 #include "screen/calculator.h"
 #include "screen/console.h"
 #include "screen/help.h"
@@ -317,42 +318,20 @@ bool MonthTable::handleKey(int k, int& leaveKey) {
 }
 
 int MonthTable::run() {
-  shell::ShellState& st = shell::shellState();
   ListState& ls = listState();
   Browser& b = *browser_;
-  Console& con = console();
   b.refreshAll();
-  const bool cursor = con.cursorVisible();
-  con.showCursor(false);
   HelpListScope help({HelpList::Kind::kMonthly, ""});
-  int leaveKey = key::kEsc;
-  for (;;) {
-    b.stabilize();
+  ListLoop loop;
+  loop.beforeKey = [&] {
     if (monthly()) ls.TIPOCR = b.colPos() == 1 ? "C" : "D";
     ls.PONTEIRO = b.colPos();
     ls.PONTVERT = b.rowPos();
-    b.forceStable();
-    const int k = con.inkey();
-    if (k == key::kNone) continue;
-    // The table's own keys before the session's callbacks of the same keys.
-    const bool own = k == key::kAltS || k == key::kAltU || k == key::kEsc ||
-                     ((k == key::kTab || k == key::kShiftTab) && !con.isBound(k));
-    if (!own && con.isBound(k)) {
-      con.readContext().variable.clear();
-      declaration::runBoundKey(con, k);
-      if (st.TECLAMUDA) {
-        leaveKey = k;
-        break;
-      }
-      continue;
-    }
-    if (!handleKey(k, leaveKey)) break;
-  }
-  b.setHighlight(false);
-  b.refreshCurrent();
-  b.forceStable();
-  con.showCursor(cursor);
-  return leaveKey;
+  };
+  // The table's own keys before the session's callbacks of the same keys.
+  loop.ownsKey = [](int k) { return k == key::kAltS || k == key::kAltU || k == key::kEsc; };
+  loop.onKey = [this](int k, int& leaveKey) { return handleKey(k, leaveKey); };
+  return runListLoop(b, loop);
 }
 
 }  // namespace

@@ -137,8 +137,10 @@ int ESC_ITEM(int window, int count, int column, int rowOffset, int initial) {
   con.showCursor(false);
   mark(current, "*");
   int chosen = 0;
+  // Keys typed before the marks showed are dropped; those typed since are
+  // moves through the list.
+  con.clearKeys();
   for (;;) {
-    con.clearKeys();
     const int k = con.waitKey();
     if (k == key::kEnter) {
       chosen = current;

@@ -104,6 +104,10 @@ Value run(const Call& call) {
   }
 
   if (frame == 7) ++w;
+  // Blanks padding the text past the box's last text row would be written
+  // over its bottom frame.
+  const size_t textArea = static_cast<size_t>(n) * static_cast<size_t>(frame == 0 ? w + 1 : w - 1);
+  while (text.size() > textArea && text.back() == ' ') text.pop_back();
   const int row = call.row->isNumber() ? call.row->number() : kDefaultRow;
   const int window = call.window;
   // A progress box is reused only while it is still on screen: a box its
@@ -128,7 +132,10 @@ Value run(const Call& call) {
   st.TAM_OLD = w;
   st.NL_OLD = n;
   st.CONT_OLD = frame;
-  con.clearKeys();
+  // A box that waits starts from an empty keyboard: a key typed for what
+  // came before must not answer it. A progress box waits for nothing, and
+  // what was typed meanwhile is for whoever reads next.
+  if (mode != kProgress) con.clearKeys();
 
   switch (mode) {
     case kError:

@@ -219,6 +219,31 @@ TEST_F(MessagesTest, QuestionWithSixOptionsOneALine) {
   EXPECT_EQ(messageState().NL_OLD, 7);
 }
 
+// Every line padded to the box's width, the last one too: the padding MENS
+// adds itself stops at the last text row.
+TEST_F(MessagesTest, QuestionWithEveryLinePaddedLeavesTheBottomFrameWhole) {
+  std::string options;
+  for (char d = '0'; d <= '7'; ++d) options += std::string(1, d) + std::string(41, '-');
+  keys({kSnap, '3'});
+  EXPECT_EQ(MENS(12, options, 10, 10, 8, "0123459"), "3");
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(text(snap, 10 + i, 10, 42), options.substr(i * 42, 42));
+  EXPECT_EQ(text(snap, 18, 9, 44), std::string("└"_cp) + std::string(42, '\xC4') + std::string("┘"_cp));
+}
+
+// Keys typed while a progress box shows (a table being opened) are kept for
+// the next reader; a notice drops what was typed before it showed.
+TEST_F(MessagesTest, ProgressBoxesKeepTypeAheadNoticesDropIt) {
+  backend->pushTyped("C:");
+  MENS(13, "Verificando o Arquivo");
+  EXPECT_EQ(console().inkey(0), 'C');
+  EXPECT_EQ(console().inkey(0), ':');
+  FECHAJAN(10);
+  backend->pushTyped("xy");
+  keys({'a'});
+  EXPECT_EQ(MENS(11, "Erro de gravacao"), "");
+  EXPECT_EQ(backend->pending(), 0u) << "'a' closed the box, x and y were dropped";
+}
+
 TEST_F(MessagesTest, QuestionAnswersAndKeyboardBuffer) {
   // Letters are taken in either case and returned as the caller wrote them.
   keys({'n'});

@@ -35,7 +35,8 @@ class Backend {
   // A tone of `hz` for `ticks` eighteenths of a second.
   virtual void tone(int hz, int ticks) = 0;
   // Drops keys typed ahead and not yet read (clearing the keyboard buffer).
-  // A script of the headless twin is future input, not type-ahead: kept.
+  // A script of the headless twin is future input, not type-ahead: kept,
+  // but for the keys it was given as typed ahead.
   virtual void discardTypeahead() {}
 };
 
@@ -73,6 +74,12 @@ class HeadlessBackend : public Backend {
   void pushClick(int row, int col, int key = 1002) { events_.push_back({{key, row, col}, 0}); }
   // A key that arrives when zel::clock().monotonicMs() reaches dueMs.
   void pushAt(long long dueMs, int key) { events_.push_back({{key, -1, -1}, dueMs}); }
+  // Keys the user has already typed: discardTypeahead() drops those not
+  // read yet, as it drops the terminal's.
+  void pushTyped(std::string_view cp850) {
+    for (char c : cp850) events_.push_back({{static_cast<unsigned char>(c), -1, -1}, 0, true});
+  }
+  void discardTypeahead() override;
   size_t pending() const { return events_.size() - next_; }
 
   int presents = 0;
@@ -89,6 +96,7 @@ class HeadlessBackend : public Backend {
   struct Scripted {
     InputEvent event;
     long long dueMs;
+    bool typed = false;  // typed ahead (pushTyped)
   };
   std::vector<Scripted> events_;
   size_t next_ = 0;

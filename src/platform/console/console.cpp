@@ -62,7 +62,13 @@ void Console::flush() {
 }
 
 int Console::inkey(int timeoutMs) {
-  flush();
+  // A key the user already typed is taken without showing the screen
+  // first: a burst of keys is shown once it ends (or once output waited
+  // too long).
+  if (!queue_.empty() || !peeked_ || !typedAhead_)
+    flush();
+  else
+    showPending(false);
   InputEvent ev;
   bool got = false;
   if (!queue_.empty()) {
@@ -118,6 +124,7 @@ bool Console::keyWaiting() {
   InputEvent ev;
   if (!backend_->poll(0, ev)) return false;
   peeked_ = ev;
+  typedAhead_ = true;
   return true;
 }
 
@@ -134,7 +141,10 @@ void Console::awaitHeldRow(int row) {
   if (left <= 0 || keyWaiting()) return;
   flush();
   InputEvent ev;
-  if (backend_->poll(static_cast<int>(left), ev)) peeked_ = ev;
+  if (backend_->poll(static_cast<int>(left), ev)) {
+    peeked_ = ev;
+    typedAhead_ = false;  // it came while the held row was shown
+  }
 }
 
 void Console::bindKey(int key, KeyHandler handler) {

@@ -67,7 +67,8 @@ class Console {
   bool cursorVisible() const { return cursorVisible_; }
 
   // Sends changed cells and the cursor to the backend and marks the screen
-  // clean. Every key read flushes first.
+  // clean. Every key read flushes first, but for one the user typed ahead
+  // (seen by keyWaiting), which shows only what waited kShowEveryMs.
   void flush();
   // Shows what is pending: all of it when `waiting` (a pause follows), only
   // output pending for kShowEveryMs or more otherwise.
@@ -135,6 +136,7 @@ class Console {
   int mouseRow_ = -1, mouseCol_ = -1;
   std::deque<InputEvent> queue_;
   std::optional<InputEvent> peeked_;  // taken from the backend by keyWaiting()
+  bool typedAhead_ = false;           // peeked_ was waiting when keyWaiting() looked
   std::map<int, KeyHandler> bindings_;
   ReadContext context_;
   bool silent_ = false;

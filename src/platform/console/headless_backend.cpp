@@ -43,4 +43,8 @@ bool HeadlessBackend::poll(int timeoutMs, InputEvent& out) {
   return true;
 }
 
+void HeadlessBackend::discardTypeahead() {
+  while (next_ < events_.size() && events_[next_].typed) ++next_;
+}
+
 }  // namespace zel
