@@ -52,7 +52,12 @@ Recoverable recoverableDeclaration() {
   Recoverable r;
   const std::optional<RecoveryMarker> m = readRecoveryMarker();
   data::DataState& st = data::dataState();
-  if (!m || !st.files().exists(st.host(workCopyFile(1) + ".DBF"))) {
+  // All six or none: a missing copy would be saved as an empty table over
+  // the stored one.
+  bool whole = m.has_value();
+  for (int digit = 1; whole && digit <= kWorkCopies; ++digit)
+    whole = st.files().exists(st.host(workCopyFile(digit) + ".DBF"));
+  if (!whole) {
     r.refusal = std::string("Impossível recuperar o último CPF."_cp);
     return r;
   }

@@ -9,6 +9,7 @@
 #include "data/rotirur.h"
 #include "data/waits.h"
 #include "helpers/paths.h"
+#include "maintenance/data_tables.h"
 #include "platform/db/bulk.h"
 #include "platform/sys/cp850.h"
 #include "platform/sys/text.h"
@@ -16,29 +17,6 @@
 namespace zel::maintenance {
 
 namespace {
-
-// A table of the data directory and the index files it is opened with.
-struct DataTable {
-  std::string area;
-  std::string file;  // DOS path without extension
-  std::vector<std::pair<std::string, std::string>> indexes;  // file without extension, key
-};
-
-std::vector<DataTable> dataTables(const std::string& dir) {
-  std::vector<DataTable> tables;
-  for (int n = 1; n <= 6; ++n) {
-    const std::string file = dir + "ZEL" + std::to_string(n) + "09";
-    // Every declaration table, the cash book too, is indexed on its owner.
-    tables.push_back({std::to_string(n), file, {{file, std::string(data::kCashBookKeyPlain)}}});
-  }
-  const std::string reg = dir + "ZEL909";
-  const data::TableDef* def = data::findTable(9);
-  tables.push_back({"9", reg,
-                    {{reg, std::string(def->indexes[0].key)},
-                     {reg + "B", std::string(def->indexes[1].key)},
-                     {reg + "C", std::string(def->indexes[2].key)}}});
-  return tables;
-}
 
 bool exists(const std::string& dosPath) {
   data::DataState& st = data::dataState();
@@ -52,10 +30,7 @@ bool openShared(const DataTable& d) {
   return data::ABREARQ(d.area, false, d.file, key(0), key(1), name(1), key(2), name(2));
 }
 
-// Removes the index files of the table open exclusive in the current area.
-// Only then: another workstation would go on writing into a file that no
-// longer has a name. A crash after this leaves no index, so the next open
-// builds it.
+// Removes index files of a table held exclusive.
 void removeIndexes(const std::vector<std::string>& ntxFiles) {
   data::DataState& st = data::dataState();
   for (const std::string& ntx : ntxFiles)
@@ -75,15 +50,7 @@ Outcome reorganise(const DataTable& d) {
   }
   data::selectArea(d.area);
   if (!data::NETUSE(d.file, true, 1)) return Outcome::kHeld;
-  db::Table* t = data::currentTable();
-  std::vector<std::string> ntxFiles;
-  for (const auto& ix : d.indexes) ntxFiles.push_back(ix.first + ".NTX");
-  removeIndexes(ntxFiles);
-  Status s = db::pack(*t);
-  for (size_t i = 0; s.ok() && i < d.indexes.size(); ++i) {
-    if (st.MOS_MENS) st.out().progress(std::string("Criando o indice ") + d.indexes[i].first + ".ntx");
-    s = t->createIndex(st.host(ntxFiles[i]), d.indexes[i].second);
-  }
+  Status s = packAndIndex(*data::currentTable(), d);
   data::closeArea(d.area);
   if (s.ok()) return Outcome::kDone;
   st.out().alert(s.toString());

@@ -8,6 +8,9 @@
 #include "declaration/declara.h"
 #include "declaration/screen_hooks.h"
 #include "helpers/system_helpers.h"
+#include "maintenance/delete_taxpayers.h"
+#include "maintenance/reindex.h"
+#include "maintenance/status_register.h"
 #include "platform/sys/cp850.h"
 #include "records/editrur.h"
 #include "screen/messages.h"
@@ -25,10 +28,7 @@ namespace {
 // What the commands not built yet are called in their notice.
 std::string_view commandName(int id) {
   switch (id) {
-    case 15: return "A exclusäo de contribuintes"_cp;
     case 22: return "A transferência de dados"_cp;
-    case 27: return "O cadastro de status"_cp;
-    case 28: return "A reindexaçäo dos dados"_cp;
     case 29: return "A mudança de CPF"_cp;
     case 30: return "A cópia de declaraçäo"_cp;
     case 31: return "A exportaçäo de arquivos"_cp;
@@ -113,6 +113,15 @@ void MENUSELECT(MenuItem& item) {
       break;
     case 26:
       TIP_GRAV();
+      break;
+    case 15:
+      maintenance::EXCLUIR();
+      break;
+    case 27:
+      maintenance::MUDA_STATUS();
+      break;
+    case 28:
+      maintenance::REINDEXA();
       break;
     case 32:
       VALOR_DOLAR();

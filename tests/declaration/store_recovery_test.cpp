@@ -41,6 +41,12 @@ TEST_F(Recovery, NamesTheLastDeclarationOfThisTerminalOrSaysWhyNot) {
     EXPECT_EQ(r.CPF, c.ok ? kCpfA : "");
     EXPECT_NE(r.refusal.find(c.refusalHas), std::string::npos) << r.refusal;
   }
+  // One work copy gone (any of the six): its table would be saved empty.
+  shell::shellState().CTIPOATV = " ";
+  data::dataState().LOCARQ = "C:\\DADOS\\";
+  data::DataState& st = data::dataState();
+  ASSERT_TRUE(fs::remove(st.host(workCopyFile(4) + ".DBF")));
+  EXPECT_FALSE(recoverableDeclaration().ok);
 }
 
 TEST_F(Recovery, ReopensTheWorkCopiesAsTheyWereLeft) {

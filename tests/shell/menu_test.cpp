@@ -189,10 +189,18 @@ TEST_F(Menu, SaveModeIsStoredInDefine) {
 }
 
 TEST_F(Menu, CommandsNotBuiltSayTheyAreNotAvailable) {
-  script({'X', kSnap, key::kEnter, key::kAltT});  // Exclusao
+  script({key::kRight, 'O', kSnap, key::kEnter, key::kAltT});  // Copia Declaracao
   EXPECT_EQ(run(), 0);
   ASSERT_EQ(snaps.size(), 1u);
   EXPECT_NE(snaps[0].find(std::string("ainda näo está disponível nesta versäo."_cp)),
+            std::string::npos);
+}
+
+TEST_F(Menu, DeletionWithAnEmptyRegisterSaysSo) {
+  script({'X', kSnap, key::kEnter, key::kAltT});  // Exclusao
+  EXPECT_EQ(run(), 0);
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_NE(snaps[0].find(std::string("Näo há registro para ser selecionado"_cp)),
             std::string::npos);
 }
 
