@@ -89,6 +89,9 @@ StoreOutcome SALVATUDO(bool final) {
   bankWorkingTime(d);
   const std::vector<PropertyRow> properties = propertyRows();
   const std::vector<DebtRow> debts = debtRows();
+  // Figures summed from the cash book follow it even when the monthly table
+  // was not visited since the last entry (a sale booked from the assets).
+  if (!activity.abroad && !d.SO_TOTAL) (void)onCashBookLeft(d, properties, cashBookRows());
   onLoadOrSave(d, activity, properties, debts);
   setActivitySummary(d, activity.abroad, d.TOT_DIV3, d.TOT_DIV4);
   Status s = writeSummaryCopy(d, atv);

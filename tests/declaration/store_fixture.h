@@ -85,8 +85,10 @@ class StoreDirs : public data::DataDirs {
                {{"CPF", Value(kCpfA)}, {"ATV_EXTER", Value(" ")}, {"OBSERV", Value("SEGUNDA NOTA")}},
                {{"CPF", Value(kCpfB)}, {"ATV_EXTER", Value(" ")}, {"OBSERV", Value("NOTA DE B")}}});
     makeTable(dados("ZEL909.DBF"), fields(9),
-              {{{"CPF", Value(kCpfB)}, {"NOMECONTR", Value("BENTO")}, {"ESTATUS", Value(3)}},
+              {{{"CPF", Value(kCpfB)}, {"NOMECONTR", Value("BENTO")}, {"ESTATUS", Value(3)},
+                {"SO_TOTAL", Value(true)}},
                {{"CPF", Value(kCpfA)}, {"NOMECONTR", Value("ANTONIO")}, {"ESTATUS", Value(4)},
+                {"SO_TOTAL", Value(true)},
                 {"TRIB_EX", Value(111.0)}, {"PREJU_EX", Value(22.0)}, {"IMPRE", Value("S")},
                 {"DIRDOVU", Value(std::string(kDirdovuUnchanged))}}});
     ASSERT_TRUE(data::ABERTURA(9));

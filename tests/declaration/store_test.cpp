@@ -111,6 +111,24 @@ TEST_F(Save, ReplacesExactlyThisDeclarationsRows) {
   EXPECT_FALSE(there(trab("PRA_J01.JNL")));
 }
 
+// Figures summed from the cash book: an entry booked without a visit to
+// the monthly table (a sale from the assets list) still reaches the totals.
+TEST_F(Save, FiguresFromTheCashBookFollowItWithoutAVisitToTheMonthlyTable) {
+  ASSERT_EQ(load(kCpfA, " "), StoreOutcome::kDone);
+  declarationState().SO_TOTAL = false;
+  appendTo(copy(5), {{"CPF", Value(kCpfA)}, {"ATV_EXTER", Value(" ")},
+                     {"DT_LC", Value(*Date::fromYmd(2008, 7, 15))}, {"DESCR", Value("VENDA A PRAZO")},
+                     {"VALOR", Value(8000.0)}, {"TIPOCR", Value("C")}});
+  ASSERT_EQ(SALVATUDO(true), StoreOutcome::kDone);
+  auto summary = declarationRows("ZEL109.DBF", kCpfA, " ");
+  ASSERT_EQ(summary.size(), 1u);
+  EXPECT_EQ(summary[0]["I3_07OR"], "8000.00");
+  EXPECT_EQ(summary[0]["I3_03OR"], "300.00");
+  EXPECT_EQ(summary[0]["I3_01OR"], "0.00") << "the typed figure gives way to the cash book's";
+  EXPECT_EQ(summary[0]["I4_01"], "8300.00");
+  EXPECT_EQ(summary[0]["SO_TOTAL"], "F");
+}
+
 TEST_F(Save, OfANewTaxpayerAppendsItsRegisterRow) {
   ASSERT_EQ(load(kCpfNew, " ", false), StoreOutcome::kDone);
   declarationState().NOMECONTR = "NOVO CONTRIBUINTE";
