@@ -112,23 +112,6 @@ void receiptsAbroad(Report& r, const Schedule& s) {
   r.below(0, r.rule2());
 }
 
-void receiptsBrazil(Report& r, const Schedule& s) {
-  r.here(0, "RECEITAS E DESPESAS");
-  r.below(0, r.printer().STRING0);
-  r.here(0, r.rule1());
-  r.below(0, texts::kMonthHeading);
-  for (int m = 0; m < 12; ++m) {
-    r.below(1, TRAZ_MES(m + 1));
-    r.here(18, money(s.receipts[static_cast<size_t>(m)]));
-    r.here(64, money(s.expenses[static_cast<size_t>(m)]));
-  }
-  r.below(0, r.rule1());
-  r.below(0, "TOTAL");
-  r.here(18, money(s.I4_01));
-  r.here(64, money(s.I4_02));
-  r.below(0, r.rule1());
-}
-
 void result(Report& r, const Schedule& s) {
   r.here(0, r.printer().STRING0);
   r.here(0, "APURACAO DO RESULTADO");
@@ -152,13 +135,32 @@ void nextYear(Report& r, const Schedule& s) {
 
 }  // namespace
 
+void monthTable(Report& r, const std::array<double, 12>& receipts,
+                const std::array<double, 12>& expenses, double totalReceipts,
+                double totalExpenses, const std::string& pitch) {
+  r.here(0, "RECEITAS E DESPESAS");
+  r.below(0, pitch);
+  r.here(0, r.rule1());
+  r.below(0, texts::kMonthHeading);
+  for (size_t m = 0; m < 12; ++m) {
+    r.below(1, TRAZ_MES(static_cast<int>(m) + 1));
+    r.here(18, money(receipts[m]));
+    r.here(64, money(expenses[m]));
+  }
+  r.below(0, r.rule1());
+  r.below(0, "TOTAL");
+  r.here(18, money(totalReceipts));
+  r.here(64, money(totalExpenses));
+  r.below(0, r.rule1());
+}
+
 void printPage1(Report& r, const Schedule& s, bool withPage2) {
   if (r.printer().laser) r.laserStart();
   r.header(0);
   properties(r, s);
   if (r.next() + (s.abroad ? 9 : 17) > kPageLines) r.ejectAndHeader();
   if (s.abroad) receiptsAbroad(r, s);
-  else receiptsBrazil(r, s);
+  else monthTable(r, s.receipts, s.expenses, s.I4_01, s.I4_02, r.printer().STRING0);
   if (r.next() + 10 > kPageLines) r.ejectAndHeader();
   result(r, s);
   if (r.next() + 8 > kPageLines) r.ejectAndHeader();

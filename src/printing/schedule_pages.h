@@ -17,4 +17,11 @@ void printPage2(Report& r, const Schedule& s);
 // What page 2 continues from page 1 with (exposed for the page-1 flow).
 void page2Body(Report& r, const Schedule& s);
 
+// The twelve months' receipts and expenses with their totals, from
+// "RECEITAS E DESPESAS" over the current line to the closing rule; `pitch`
+// is sent before the first rule (empty: none).
+void monthTable(Report& r, const std::array<double, 12>& receipts,
+                const std::array<double, 12>& expenses, double totalReceipts,
+                double totalExpenses, const std::string& pitch);
+
 }  // namespace zel::printing
