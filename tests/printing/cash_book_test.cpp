@@ -12,21 +12,9 @@ namespace zel::printing {
 namespace {
 
 using testing::expectGolden;
+using testing::expectPlaces;
 
 Date d(int day, int month) { return *Date::fromYmd(2008, month, day); }
-
-struct Check {
-  int sheet, line, column;
-  std::string text;
-};
-
-void expectPlaces(const std::vector<PrintedSheet>& sheets, const std::vector<Check>& checks) {
-  for (const auto& c : checks) {
-    ASSERT_LT(static_cast<size_t>(c.sheet), sheets.size()) << c.text;
-    EXPECT_TRUE(printedAt(sheets[static_cast<size_t>(c.sheet)], c.line, c.column, c.text))
-        << "sheet " << c.sheet << " line " << c.line << " column " << c.column << ": " << c.text;
-  }
-}
 
 std::vector<CashEntry> sampleEntries() {
   return {

@@ -10,23 +10,14 @@ namespace {
 using testing::EnvVar;
 using testing::readFile;
 
-class Helper : public testing::PrintDirFixture {
+class Helper : public testing::StandInFixture {
  protected:
   void SetUp() override {
-    PrintDirFixture::SetUp();
-    bin_ = root_ + "/bin";
-    testing::fs::create_directories(bin_);
-    path_.emplace("PATH", bin_ + ":/usr/bin:/bin");
+    StandInFixture::SetUp();
     // The stand-in writes each argument on a line of its own.
     testing::writeScript(bin_ + "/vadovoro", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
                                                  root_ + "/args'\nexit ${HELPER_EXIT:-0}\n");
   }
-  void TearDown() override {
-    path_.reset();
-    PrintDirFixture::TearDown();
-  }
-  std::string bin_;
-  std::optional<EnvVar> path_;
 };
 
 TEST_F(Helper, ArgumentsArriveAsTheyStandForEachSetting) {

@@ -70,4 +70,21 @@ class PrintDirFixture : public ::testing::Test {
   std::optional<EnvVar> drive_;
 };
 
+// Beside the work directory, a folder for stand-in programs first on PATH.
+class StandInFixture : public PrintDirFixture {
+ protected:
+  void SetUp() override {
+    PrintDirFixture::SetUp();
+    bin_ = root_ + "/bin";
+    fs::create_directories(bin_);
+    path_.emplace("PATH", bin_ + ":/usr/bin:/bin");
+  }
+  void TearDown() override {
+    path_.reset();
+    PrintDirFixture::TearDown();
+  }
+  std::string bin_;
+  std::optional<EnvVar> path_;
+};
+
 }  // namespace zel::printing::testing

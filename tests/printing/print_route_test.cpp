@@ -127,24 +127,12 @@ TEST_F(Outputs, ParallelPortStandIns) {
 }
 
 // lp stands in on the PATH: records its arguments and the job it got.
-class SystemPrinter : public PrintDirFixture {
+class SystemPrinter : public testing::StandInFixture {
  protected:
-  void SetUp() override {
-    PrintDirFixture::SetUp();
-    bin_ = root_ + "/bin";
-    testing::fs::create_directories(bin_);
-    path_.emplace("PATH", bin_ + ":/usr/bin:/bin");
-  }
-  void TearDown() override {
-    path_.reset();
-    PrintDirFixture::TearDown();
-  }
   void installLp(int exitCode) {
     writeScript(bin_ + "/lp", "printf '%s|' \"$@\" > '" + root_ + "/lp.args'\ncat > '" + root_ +
                                   "/lp.job'\nexit " + std::to_string(exitCode) + "\n");
   }
-  std::string bin_;
-  std::optional<EnvVar> path_;
 };
 
 TEST_F(SystemPrinter, OneRawJobAtTheEnd) {

@@ -1,7 +1,10 @@
 // Small declarations for the printed schedule.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
+#include <vector>
 
 #include "printing/page_image.h"
 #include "printing/report.h"
@@ -76,6 +79,20 @@ inline Schedule taxpayerAbroad() {
   s.countries["063"] = "ARGENTINA";
   s.debts.push_back({"FINANCIAMENTO DE MAQUINAS", 1000, 0, 250});
   return s;
+}
+
+// Text expected at (line, column) of a printed sheet.
+struct Check {
+  int sheet, line, column;
+  std::string text;
+};
+
+inline void expectPlaces(const std::vector<PrintedSheet>& sheets, const std::vector<Check>& checks) {
+  for (const auto& c : checks) {
+    ASSERT_LT(static_cast<size_t>(c.sheet), sheets.size()) << c.text;
+    EXPECT_TRUE(printedAt(sheets[static_cast<size_t>(c.sheet)], c.line, c.column, c.text))
+        << "sheet " << c.sheet << " line " << c.line << " column " << c.column << ": " << c.text;
+  }
 }
 
 }  // namespace zel::printing::testing

@@ -18,19 +18,12 @@ using testing::expectGolden;
 using testing::kCondensed;
 using testing::kNormal;
 
-struct Check {
-  int sheet, line, column;
-  std::string text;
-};
+using testing::Check;
 
 void expectPlaces(const std::string& bytes, const std::vector<Check>& checks, size_t sheets) {
   auto printed = readSheets(bytes, kNormal, kCondensed);
   ASSERT_EQ(printed.size(), sheets);
-  for (const auto& c : checks) {
-    ASSERT_LT(static_cast<size_t>(c.sheet), printed.size());
-    EXPECT_TRUE(printedAt(printed[static_cast<size_t>(c.sheet)], c.line, c.column, c.text))
-        << "sheet " << c.sheet << " line " << c.line << " column " << c.column << ": " << c.text;
-  }
+  testing::expectPlaces(printed, checks);
 }
 
 std::string print(const Schedule& s, bool page2, PrinterStrings printer = dotMatrix()) {
