@@ -1,73 +1,20 @@
 #include "helpers/system_helpers.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <sstream>
 #include <vector>
 
 #include "helpers/hooks.h"
 #include "platform/sys/cp850.h"
 #include "platform/sys/dos_path.h"
-
-extern char** environ;
+#include "platform/sys/process.h"
 
 namespace zel {
 namespace {
 
-struct Output {
-  int exitCode = -1;
-  std::string text;
-};
-
-// Runs a program found on PATH without a shell, in the C locale so that its
-// answers read the same everywhere; stdout is captured, stderr dropped.
-std::optional<Output> runProgram(const std::vector<std::string>& args) {
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-
-  std::vector<std::string> env;
-  for (char** e = environ; e && *e; ++e) {
-    std::string_view v = *e;
-    if (!v.starts_with("LC_ALL=") && !v.starts_with("LANG=")) env.emplace_back(v);
-  }
-  env.emplace_back("LC_ALL=C");
-  env.emplace_back("LANG=C");
-  std::vector<char*> argv, envp;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&fa);
-  ::close(fds[1]);
-  if (rc != 0) {
-    ::close(fds[0]);
-    return std::nullopt;
-  }
-  Output out;
-  char buf[4096];
-  for (;;) {
-    ssize_t n = ::read(fds[0], buf, sizeof buf);
-    if (n > 0) out.text.append(buf, static_cast<size_t>(n));
-    else if (n == 0 || errno != EINTR) break;
-  }
-  ::close(fds[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
+// Programs are asked in the C locale, so that their answers read the same
+// everywhere; their standard error is dropped.
+std::optional<ProcessOutput> runProgram(const std::vector<std::string>& args) {
+  return runProcess(args);
 }
 
 std::string_view trim(std::string_view s) {

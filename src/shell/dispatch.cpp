@@ -12,6 +12,7 @@
 #include "maintenance/reindex.h"
 #include "maintenance/status_register.h"
 #include "platform/sys/cp850.h"
+#include "printing/print_command.h"
 #include "records/editrur.h"
 #include "screen/messages.h"
 #include "shell/comum.h"
@@ -32,7 +33,6 @@ std::string_view commandName(int id) {
     case 29: return "A mudança de CPF"_cp;
     case 30: return "A cópia de declaraçäo"_cp;
     case 31: return "A exportaçäo de arquivos"_cp;
-    case 51: return "A impressäo"_cp;
     case 52: return "A impressäo Nao DOS"_cp;
     case 61: return "A cópia de segurança"_cp;
     case 62: return "A recuperaçäo da cópia"_cp;
@@ -132,6 +132,9 @@ void MENUSELECT(MenuItem& item) {
       // One choice may change what the others allow: every caption shows
       // the choices as stored.
       if (st.bar) refreshPrintCaptions(*st.bar);
+      break;
+    case 51:
+      printing::SELECIONA();
       break;
     case 52:
       printNonDosFile();
