@@ -11,6 +11,7 @@
 #include "declaration/lists.h"
 #include "declaration/screen_hooks.h"
 #include "declaration/screen_keys.h"
+#include "declaration/screen_layouts.h"
 #include "helpers/skipped.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
@@ -482,11 +483,17 @@ int EDITA(int mode, int sub) {
     return 0;
   }
   const int k = editor.run();
+  if (ListMode w = listMode(mode, ctx); w.window != 0) FECHAJAN(w.window);
   if (entryFilter) endCashBook(*t);
   endMode(m, *t);
-  if (entryFilter && sub == 0) t->clearFilter();
+  if (entryFilter && sub == 0) {
+    // Screen 2 was closed for the cash book: drawn again, the monthly
+    // table then fills it.
+    declaration::MTELA(2);
+    t->clearFilter();
+    declaration::MRODAPE(2);
+  }
   if (entryFilter) sumCashBook();
-  if (ListMode w = listMode(mode, ctx); w.window != 0) FECHAJAN(w.window);
   (void)t->flush();
   return k;
 }

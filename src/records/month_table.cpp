@@ -343,7 +343,11 @@ int MBROWSE(const ListMode& m) {
   if (shell::shellState().SO_MOS == 0) {
     table.show();
   } else {
-    if (m.footer != 0) declaration::MRODAPE(m.footer);
+    if (m.footer != 0) {
+      // A list opened from the table gives this help line back.
+      listState().footer = m.footer;
+      declaration::MRODAPE(m.footer);
+    }
     k = table.run();
   }
   NLIN() = saved;

@@ -70,8 +70,16 @@ k S
 e2e_wait_for 'Descriçäo do Rendimento'
 entry 15072008 'VENDA TRATOR A PRAZO' 8000
 k Escape
-e2e_wait_for 'Linha'
+# The cash book's window covered the asset's row: it is the list again.
+# The situation is the last column Enter goes through, so the cursor
+# stands on the blank row below (highlighted whole); "Linha" is off to
+# the right.
+e2e_wait_for '│  1│TRATOR MF 275'
 row_has 5 'TRATOR MF 275' ' 8│' '3 │'
+blank_row_current() { [ "$(e2e_colour 6 2)" != "$(e2e_colour 7 2)" ]; }
+for ((i = 0; i < 40; i++)); do blank_row_current && break; sleep 0.05; done
+blank_row_current || e2e_fail "the blank row is not the current one"
+[[ "$(e2e_row 3)" != *Linha* ]] || e2e_fail "the list panned: $(e2e_row 3)"
 
 # 4. Screen 2 again: the receipts of the cash book (the sale is there).
 k F2
@@ -87,6 +95,7 @@ entry 30062008 'VENDA CAFE' 1234,56; k Enter
 entry 31122008 'VENDA FEIJAO' 5000
 k Escape
 e2e_wait_for 'TOTAIS'
+row_has 24 'Alt A muda p/Só Totais'
 # Again, to give the six entries the 50 % property: a typed "Nº Imov"
 # ends with Enter on the next row's date.
 k Enter
@@ -207,6 +216,9 @@ for ((i = 0; i < 100; i++)); do
 done
 e2e_wait_for 'VENDA FEIJAO'
 k Right; k Right; k Right; t 2; k Enter
+# "Nº Imov" does not fit beside the other columns: the last column is
+# panned into view to read it.
+k C-End
 line=$(e2e_screen | grep 'VENDA GADO')
 [[ "$line" == *'│ 2 '* ]] || e2e_fail "after Alt+W the edit went elsewhere: $(e2e_screen)"
 k Escape

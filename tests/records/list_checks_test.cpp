@@ -173,8 +173,18 @@ TEST_F(CheckTest, SaleOnCreditIsBookedAsAReceiptInTheCashBook) {
   type("VENDA TRATOR");
   script({kEnter});
   type("2000");
-  script({kEnter, kEsc, kEsc});
+  // Back in the assets: the situation is the last column Enter goes
+  // through, so the cursor goes to the first column of the row below.
+  constexpr int kSnap = 0x7ff0;
+  int col = 0, row = 0;
+  console().bindKey(kSnap, [&](const ReadContext&) {
+    col = listState().PONTEIRO;
+    row = listState().PONTVERT;
+  });
+  script({kEnter, kEsc, kSnap, kEsc});
   run(2);
+  EXPECT_EQ(col, 1);
+  EXPECT_EQ(row, 2);
   EXPECT_EQ(numbers("13", "I8_4"), (std::vector<double>{3}));
   EXPECT_EQ(texts("15", "DESCR"), (std::vector<std::string>{"VENDA TRATOR"}));
   EXPECT_EQ(texts("15", "TIPOCR"), (std::vector<std::string>{"C"}));

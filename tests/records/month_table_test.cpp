@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "declaration/help_lines.h"
 #include "declaration/monthly_totals.h"
+#include "declaration/screen_layouts.h"
 #include "declaration/session_hooks.h"
 #include "list_fixture.h"
 #include "platform/sys/date.h"
@@ -184,6 +186,38 @@ TEST_F(MonthlyTableTest, AltASwitchesToTheCashBookWhoseEntriesEnterSumsByMonth) 
   EXPECT_EQ(label, std::string("Só Totais "_cp));
   EXPECT_EQ(console().screen().rowText(3).substr(21, 10), " L. Caixa ");
   EXPECT_FALSE(declarationState().SO_TOTAL);
+}
+
+// The cash book opens over an empty screen (screen 2 closed) and gives
+// screen 2, its table and its help line back when it is left, even after
+// another screen's list had its own help line up.
+TEST_F(MonthlyTableTest, ScreenTwoAndItsHelpLineAreBackAfterTheCashBook) {
+  open(2, "12", {{{"I2_04", Value(100.0)}}});
+  open(5, "15", {entry("C", 1, 1000, 1, "VENDA DE GADO")});
+  open(3, "13", {});
+  script({kEsc});
+  run(2);  // the assets list: its help line is up
+  declarationState().SO_TOTAL = false;
+  declaration::MTELA(2);
+  std::string during;
+  std::vector<std::string> after;
+  console().bindKey(kSnap, [&](const ReadContext&) {
+    if (during.empty()) {
+      during = screenText();
+      return;
+    }
+    for (int r = 0; r < 25; ++r) after.push_back(console().screen().rowText(r));
+  });
+  script({kEnter, kSnap, kEsc, kSnap, kEsc});
+  run(4);
+  EXPECT_EQ(during.find("RECEITAS E DESPESAS"), std::string::npos);
+  EXPECT_NE(during.find("VENDA DE GADO"), std::string::npos);
+  ASSERT_EQ(after.size(), 25u);
+  EXPECT_NE(after[2].find("(3) RECEITAS E DESPESAS"), std::string::npos) << after[2];
+  EXPECT_NE(after[3].find(" L. Caixa "), std::string::npos) << after[3];
+  EXPECT_NE(after[6].find("1.000,00"), std::string::npos) << "January over the screen: " << after[6];
+  EXPECT_NE(after[19].find("│ TOTAIS   │"_cp), std::string::npos) << after[19];
+  EXPECT_NE(after[24].find(declaration::helpLineText(2)), std::string::npos) << after[24];
 }
 
 TEST_F(MonthlyTableTest, TypedTotalsRecomputeTheYearAndTheMarks) {
