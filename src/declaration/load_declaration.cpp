@@ -71,10 +71,7 @@ StoreOutcome copyOut(db::Table& summary, const std::string& cpf, const std::stri
     s = stageWorkCopy(digit, *o.table, stored::declarationRows(*o.table, cpf, atv));
     (void)o.table->close();
   }
-  if (s.ok()) {
-    removeRecoveryMarker();
-    s = adoptWorkCopies();
-  }
+  if (s.ok()) s = adoptWorkCopies();
   if (s.ok()) s = writeRecoveryMarker({cpf, atv, dir});
   if (!s.ok()) {
     dropStagedWorkCopies();

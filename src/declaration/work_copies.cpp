@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "data/areas.h"
 #include "data/catalogue.h"
 #include "data/data_state.h"
 #include "data/rotirur.h"
 #include "data/wait_offering_esc.h"
+#include "declaration/recovery_marker.h"
 #include "platform/sys/cp850.h"
 
 namespace zel::declaration {
@@ -84,9 +87,27 @@ Status stageWorkCopy(int digit, db::Table& from, const std::vector<uint32_t>& re
 
 Status adoptWorkCopies() {
   data::DataState& st = data::dataState();
+  db::Env& env = st.files();
   data::FECHA_PROV();
+  // Another program started with this terminal's number may have a copy
+  // open: the six are replaced only while all of them are ours alone, and
+  // none is when one is not.
+  std::vector<std::unique_ptr<db::Table>> held;
+  for (int digit = 1; digit <= kWorkCopies; ++digit) {
+    const std::string path = st.host(workCopyFile(digit) + ".DBF");
+    if (!env.exists(path)) continue;
+    auto t = db::Table::open(env, path, db::OpenMode::kExclusive);
+    if (!t.ok()) {
+      if (!t.status().isLocked()) return t.status();
+      return Status::Locked(workCopyFile(digit) + ".DBF" +
+                            std::string(" está em uso por outro programa deste terminal"_cp));
+    }
+    held.push_back(std::move(*t));
+  }
+  removeRecoveryMarker();
   for (int digit = 1; digit <= kWorkCopies; ++digit)
-    ZEL_RETURN_IF_ERROR(st.files().rename(st.host(stagedFile(digit)), st.host(workCopyFile(digit) + ".DBF")));
+    ZEL_RETURN_IF_ERROR(env.rename(st.host(stagedFile(digit)), st.host(workCopyFile(digit) + ".DBF")));
+  for (auto& t : held) (void)t->close();
   // F4 reopens these copies after a crash: their names must be on disk
   // before the marker that points at them.
   return st.files().syncDirectory(st.host(st.LOCTRAB));

@@ -27,6 +27,9 @@ std::string workCopyArea(int digit);
 // `digit`, under a temporary name (workCopyFile + ".NEW"); adoptWorkCopies
 // then renames every one made into place.
 Status stageWorkCopy(int digit, db::Table& from, const std::vector<uint32_t>& recnos);
+// Takes every old work copy exclusive (Locked, nothing replaced, when one is
+// open elsewhere), drops F4's marker and renames the six staged copies into
+// place.
 Status adoptWorkCopies();
 // Removes the staged copies of a load given up.
 void dropStagedWorkCopies();

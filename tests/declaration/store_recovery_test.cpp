@@ -102,6 +102,21 @@ TEST_F(GivingUp, ALoadChangesNothing) {
   EXPECT_EQ(recoverableDeclaration().CPF, kCpfB);
 }
 
+// Another program started with this terminal's number holds a work copy
+// open: none of the six is replaced, and F4 still reopens the last one.
+TEST_F(GivingUp, ALoadReplacesNoWorkCopyAnotherProgramHasOpen) {
+  ASSERT_EQ(load(kCpfB, " "), StoreOutcome::kDone);
+  closeWithoutSaving();
+  const auto workFiles = files(root + "/trab");
+  ASSERT_TRUE(there(trab("PRA_301.DBF")));
+  test_support::Holder other(trab("PRA_301.DBF"), db::OpenMode::kShared, [](db::Table&) { return true; });
+  ASSERT_TRUE(other.ready());
+  EXPECT_EQ(load(kCpfA, " "), StoreOutcome::kFailed);
+  EXPECT_FALSE(declarationState().open);
+  EXPECT_EQ(files(root + "/trab"), workFiles);
+  EXPECT_EQ(recoverableDeclaration().CPF, kCpfB);
+}
+
 TEST_F(GivingUp, ASaveKeepsTheDeclarationOpenAndSaysF4RecoversIt) {
   ASSERT_EQ(load(kCpfA, " "), StoreOutcome::kDone);
   const Snapshot before = snapshot();
