@@ -165,12 +165,14 @@ TableRows workCopyRows(int digit) {
   return rows;
 }
 
+PropertyRow propertyRowOf(const db::Table& t) {
+  return {t.number("I2_04"), t.number("RECEXT"), t.number("DESEXT"), t.number("VALUSE"),
+          t.number("RESUS"), t.number("OPC20US"), t.number("OPC20RS")};
+}
+
 std::vector<PropertyRow> propertyRows() {
   std::vector<PropertyRow> rows;
-  eachLiveRow(2, [&](db::Table& t) {
-    rows.push_back({t.number("I2_04"), t.number("RECEXT"), t.number("DESEXT"), t.number("VALUSE"),
-                    t.number("RESUS"), t.number("OPC20US"), t.number("OPC20RS")});
-  });
+  eachLiveRow(2, [&](db::Table& t) { rows.push_back(propertyRowOf(t)); });
   return rows;
 }
 

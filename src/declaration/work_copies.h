@@ -45,6 +45,8 @@ std::array<uint32_t, kWorkCopies> workCopyPositions();
 // The live rows of an open work copy, in stored order (the cash book in
 // date order); the copy's cursor is left where it was.
 TableRows workCopyRows(int digit);
+// The property row under a table's cursor.
+PropertyRow propertyRowOf(const db::Table& t);
 std::vector<PropertyRow> propertyRows();
 std::vector<DebtRow> debtRows();
 std::vector<CashBookRow> cashBookRows();

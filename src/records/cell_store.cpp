@@ -6,6 +6,7 @@
 #include "declaration/declaration_state.h"
 #include "declaration/properties_abroad.h"
 #include "declaration/screen_hooks.h"
+#include "declaration/work_copies.h"
 #include "platform/sys/cp850.h"
 #include "platform/sys/text.h"
 #include "records/editrur.h"
@@ -92,7 +93,7 @@ bool ListEditor::writeValue(int col, const Value& value) {
   if (c.check == Check::kPropertyValue) {
     // The row's results follow from its three values; a result that would
     // not fit its field leaves the row as it was.
-    declaration::PropertyRow row = propertyRow(table_);
+    declaration::PropertyRow row = declaration::propertyRowOf(table_);
     const auto outcome = declaration::CALUCRO(row, value.number(), col,
                                               shell::shellState().NVALDOLAR);
     if (outcome != declaration::PropertyChange::kRecomputed) {

@@ -7,18 +7,6 @@
 
 namespace zel::records {
 
-declaration::PropertyRow propertyRow(const db::Table& t) {
-  declaration::PropertyRow p;
-  p.I2_04 = t.number("I2_04");
-  p.RECEXT = t.number("RECEXT");
-  p.DESEXT = t.number("DESEXT");
-  p.VALUSE = t.number("VALUSE");
-  p.RESUS = t.number("RESUS");
-  p.OPC20US = t.number("OPC20US");
-  p.OPC20RS = t.number("OPC20RS");
-  return p;
-}
-
 void sumCashBook() {
   if (!data::areaTable(declaration::workCopyArea(5))) return;
   declaration::onCashBookEntryChanged(declaration::declarationState(), declaration::propertyRows(),
