@@ -239,24 +239,8 @@ void ListEditor::pasteCell(bool newRecord) {
   if (store(col, v, newRecord)) redrawAll();
 }
 
-// The move after a cell edit, from the key that ended it.
 int ListEditor::exitMove(int key, int col) {
-  const bool append = listState().LAPPEND;
-  switch (key) {
-    case key::kPgDn: return append ? 0 : key::kDown;
-    case key::kPgUp: return append ? 0 : key::kUp;
-    case key::kUp:
-    case key::kDown: return key;
-    default:
-      if (key != key::kEnter && (key < 32 || key > 255)) return 0;
-      if (col >= mode_.ultPos) {
-        // The first column of the next row.
-        console().pushKey(key::kDown);
-        console().pushKey(key::kCtrlHome);
-        return 0;
-      }
-      return key::kRight;
-  }
+  return moveAfterEdit(key, col, mode_.ultPos, listState().LAPPEND);
 }
 
 int ListEditor::editCell(int firstKey) {

@@ -67,4 +67,22 @@ int runListLoop(Browser& b, const ListLoop& loop) {
   return leaveKey;
 }
 
+int moveAfterEdit(int key, int col, int ultPos, bool appending) {
+  switch (key) {
+    case key::kPgDn: return appending ? 0 : key::kDown;
+    case key::kPgUp: return appending ? 0 : key::kUp;
+    case key::kUp:
+    case key::kDown: return key;
+    default:
+      if (key != key::kEnter && (key < 32 || key > 255)) return 0;
+      if (col >= ultPos) {
+        // The first column of the next row.
+        console().pushKey(key::kDown);
+        console().pushKey(key::kCtrlHome);
+        return 0;
+      }
+      return key::kRight;
+  }
+}
+
 }  // namespace zel::records

@@ -33,4 +33,10 @@ struct ListLoop {
 // drawn without a highlight afterwards.
 int runListLoop(Browser& b, const ListLoop& loop);
 
+// The move after a cell edit, from the key that ended it: the next column,
+// or the first column of the next row once `col` reaches `ultPos` (those two
+// keys are queued and 0 is returned). PgDn and PgUp move no row while a new
+// row is being appended.
+int moveAfterEdit(int key, int col, int ultPos, bool appending);
+
 }  // namespace zel::records

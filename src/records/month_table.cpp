@@ -132,16 +132,7 @@ void MonthTable::show() {
 
 // The move after a cell was confirmed unchanged, or Enter on the totals row.
 int MonthTable::nextMove(int key, int col) const {
-  if (key == key::kUp || key == key::kDown) return key;
-  if (key == key::kPgDn) return key::kDown;
-  if (key == key::kPgUp) return key::kUp;
-  if (key != key::kEnter && (key < 32 || key > 255)) return 0;
-  if (col >= mode_.ultPos) {
-    console().pushKey(key::kDown);
-    console().pushKey(key::kCtrlHome);
-    return 0;
-  }
-  return key::kRight;
+  return moveAfterEdit(key, col, mode_.ultPos, false);
 }
 
 // What follows a changed cell: the annual totals and month marks below the
