@@ -11,27 +11,14 @@
 #include "helpers/hooks.h"
 #include "helpers/paths.h"
 #include "platform/sys/cp850.h"
+#include "support/env_var.h"
 
 namespace zel {
 namespace {
 
 namespace fs = std::filesystem;
 
-class EnvVar {
- public:
-  EnvVar(const char* name, const std::string& value) : name_(name) {
-    if (const char* v = ::getenv(name)) old_ = v;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~EnvVar() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test_support::EnvVar;
 
 std::string makeTempDir() {
   char tmpl[] = "/tmp/zel_helpers_XXXXXX";

@@ -11,27 +11,13 @@
 #include <sstream>
 #include <string>
 
+#include "support/env_var.h"
+
 namespace zel::printing::testing {
 
 namespace fs = std::filesystem;
 
-class EnvVar {
- public:
-  EnvVar(const char* name, const std::string& value) : name_(name) {
-    if (const char* v = ::getenv(name)) old_ = v;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~EnvVar() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-  EnvVar(const EnvVar&) = delete;
-  EnvVar& operator=(const EnvVar&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test_support::EnvVar;
 
 inline std::string makeTempDir() {
   char tmpl[] = "/tmp/zel_print_XXXXXX";
